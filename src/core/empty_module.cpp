@@ -1,0 +1,1 @@
+// Intentionally empty: a subsystem folder without sources yet still yields a library.

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/program_folder.h"
+#include "common/result.h"
+#include "common/sleeper.h"
+#include "common/trace.h"
+
+namespace mousecfg {
+namespace {
+
+TEST(ProgramFolder, HomeVariableWinsOverExecutableFolder) {
+    ::setenv("MOUSECFG_HOME", "/some/where", 1);
+    EXPECT_EQ(ProgramFolder(), std::filesystem::path("/some/where"));
+    EXPECT_EQ(ProgramPath("Data/profile.bin"), std::filesystem::path("/some/where/Data/profile.bin"));
+    ::unsetenv("MOUSECFG_HOME");
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder()));
+    EXPECT_NE(ProgramFolder(), std::filesystem::path("/some/where"));
+}
+
+TEST(Result, CarriesValueOrError) {
+    Result<int> good = 5;
+    Result<int> bad = Error{"boom"};
+    ASSERT_TRUE(good.ok());
+    EXPECT_EQ(*good, 5);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(), "boom");
+    EXPECT_FALSE(Status(Error{"x"}).ok());
+    EXPECT_TRUE(Status::Ok().ok());
+}
+
+TEST(Trace, SinkReceivesFormattedText) {
+    std::string seen;
+    SetTraceSink([&](const std::string& text) { seen += text; });
+    DebugTrace("m_iVer_H_: %02x, m_iVer_L_: %02x\r\n", 1, 0x2b);
+    SetTraceSink(nullptr);
+    EXPECT_EQ(seen, "m_iVer_H_: 01, m_iVer_L_: 2b\r\n");
+}
+
+TEST(Sleeper, RecordsPausesInOrder) {
+    RecordingSleeper sleeper;
+    sleeper.SleepMs(20);
+    sleeper.SleepMs(500);
+    EXPECT_EQ(sleeper.pauses(), (std::vector<int>{20, 500}));
+    EXPECT_EQ(sleeper.total_ms(), 520);
+}
+
+}  // namespace
+}  // namespace mousecfg
