@@ -1,0 +1,74 @@
+#pragma once
+// The device description: what differs between the mouse models one build of
+// the program serves. Read once at start from Data.ini (and the factory-default
+// profile from Data/Default.pbin) and held as one const value afterwards;
+// nothing writes it back.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+#include "common/program_folder.h"
+
+namespace mousecfg {
+
+inline constexpr uint32_t kDefaultVendorId = 0x04D9;
+inline constexpr uint32_t kDefaultProductId = 0xA09F;
+
+inline constexpr size_t kFixedButtonSlots = 32;
+inline constexpr size_t kFixedButtonEntryBytes = 5;
+inline constexpr size_t kLiftOffCodeCount = 8;
+inline constexpr size_t kScrambleKeyBytes = 6;
+inline constexpr size_t kDefaultProfileBytes = 59088;  // one profile record
+
+// One slot of the fixed-button table. Bytes 0-3: the 4-byte key code sent for
+// the slot; byte 4 == 1: send what the profile assigns instead.
+using FixedButtonEntry = std::array<uint8_t, kFixedButtonEntryBytes>;
+inline constexpr size_t kFixedButtonUseProfile = 4;  // index of the "use profile" byte
+
+// Raw image of the factory-default profile record as read from Default.pbin.
+using DefaultProfileImage = std::array<uint8_t, kDefaultProfileBytes>;
+
+struct DeviceDescription {
+    // [Default] VID / PID, "%04x": selects the device on the bus.
+    uint32_t VendorId = kDefaultVendorId;
+    uint32_t ProductId = kDefaultProductId;
+    // [Default] Sensor: selects the DPI encoding, DPI text and defaults; -1 = none.
+    int32_t SensorId = -1;
+    // [Default] Distance: non-zero = lift-off and high-resolution commands are sent.
+    int32_t LiftOffSupported = -1;
+    // [Default] Distance_Min / Distance_Max, "%02x": the lift-off slider range.
+    int32_t LiftOffMin = 0;
+    int32_t LiftOffMax = 0;
+    // [Default] Distance_Value: the device code for each lift-off setting 0..7.
+    std::array<uint8_t, kLiftOffCodeCount> LiftOffCodes{};
+    // [BUTTON] "1".."32", one entry per button slot of the profile.
+    std::array<FixedButtonEntry, kFixedButtonSlots> FixedButtonTable{};
+    // [Default] Ver_H / Ver_L: the firmware version this program expects; -1 never matches.
+    int32_t ExpectedFirmwareHigh = -1;
+    int32_t ExpectedFirmwareLow = -1;
+    // [Default] Update: run the firmware check at start.
+    bool FirmwareCheckOn = true;
+    // [Default] Password of exactly six characters: frames are scrambled with
+    // the low 8 bits of each character as key bytes K1..K6.
+    bool ScrambleOn = false;
+    std::array<uint8_t, kScrambleKeyBytes> ScrambleKey{};
+
+    // The factory-default profile record (Data/Default.pbin; missing bytes zero).
+    const DefaultProfileImage& DefaultProfile() const { return default_profile_; }
+    DefaultProfileImage& MutableDefaultProfile() { return default_profile_; }
+
+    // Non-zero "Distance" means the mouse has a lift-off setting.
+    bool HasLiftOff() const { return LiftOffSupported != 0; }
+
+private:
+    DefaultProfileImage default_profile_{};
+};
+
+// Reads FOLDER/Data.ini and FOLDER/Data/Default.pbin. Never fails: a missing
+// file or key leaves the built-in value, a value that does not parse leaves the
+// value it had. Writes the expected firmware version to the debug trace.
+DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder = ProgramFolder());
+
+}  // namespace mousecfg
