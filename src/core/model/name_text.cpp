@@ -1,0 +1,185 @@
+#include "model/name_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace mousecfg {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+struct FoldRun {
+    char32_t first;
+    char32_t last;
+    std::int32_t stride;
+    std::int32_t delta;
+};
+
+constexpr FoldRun kFoldRuns[] = {
+#include "model/case_fold_table.inc"
+};
+
+// Walks a UTF-16 text code point by code point; an unpaired surrogate is
+// returned as itself so that comparisons still see it.
+class CodePoints {
+public:
+    explicit CodePoints(std::u16string_view text) : text_(text) {}
+    bool done() const { return at_ == text_.size(); }
+    char32_t next() {
+        const char32_t unit = text_[at_++];
+        if (IsHighSurrogate(unit) && at_ < text_.size() && IsLowSurrogate(text_[at_])) {
+            const char32_t low = text_[at_++];
+            return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+        return unit;
+    }
+
+private:
+    std::u16string_view text_;
+    std::size_t at_ = 0;
+};
+
+void AppendUtf16(std::u16string& out, char32_t code_point) {
+    if (code_point >= 0x10000) {
+        code_point -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (code_point >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (code_point & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(code_point));
+    }
+}
+
+void AppendUtf8(std::string& out, char32_t code_point) {
+    if (code_point < 0x80) {
+        out.push_back(static_cast<char>(code_point));
+    } else if (code_point < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+    } else if (code_point < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+    }
+}
+
+// Decodes one UTF-8 sequence at `at`, advancing past it. Overlong forms,
+// surrogates, values above U+10FFFF and truncated sequences give U+FFFD and
+// consume one byte, so the text after a bad byte still decodes.
+char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    int length = 0;
+    char32_t code_point = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, code_point = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code_point = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code_point = lead & 0x07, minimum = 0x10000;
+    } else {
+        ++at;
+        return kReplacement;
+    }
+    if (at + length > text.size()) {
+        ++at;
+        return kReplacement;
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            ++at;
+            return kReplacement;
+        }
+        code_point = (code_point << 6) | (byte(at + i) & 0x3F);
+    }
+    if (code_point < minimum || code_point > 0x10FFFF || IsHighSurrogate(code_point) ||
+        IsLowSurrogate(code_point)) {
+        ++at;
+        return kReplacement;
+    }
+    at += length;
+    return code_point;
+}
+
+}  // namespace
+
+std::u16string ReadName(std::span<const char16_t, kNameUnits> field) {
+    const auto end = std::find(field.begin(), field.begin() + kMaxNameLength, u'\0');
+    return std::u16string(field.begin(), end);
+}
+
+void WriteName(std::span<char16_t, kNameUnits> field, std::u16string_view name) {
+    const std::u16string_view kept = ShortenName(name);
+    std::copy(kept.begin(), kept.end(), field.begin());
+    field[kept.size()] = u'\0';
+}
+
+std::u16string_view ShortenName(std::u16string_view name, std::size_t limit) {
+    if (name.size() <= limit) {
+        return name;
+    }
+    std::size_t length = limit;
+    if (length > 0 && IsHighSurrogate(name[length - 1]) && IsLowSurrogate(name[length])) {
+        --length;
+    }
+    return name.substr(0, length);
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        AppendUtf16(out, DecodeUtf8(text, at));
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (CodePoints points(text); !points.done();) {
+        const char32_t code_point = points.next();
+        const bool lone = IsHighSurrogate(code_point) || IsLowSurrogate(code_point);
+        AppendUtf8(out, lone ? kReplacement : code_point);
+    }
+    return out;
+}
+
+char32_t FoldCase(char32_t code_point) {
+    const auto after = std::upper_bound(
+        std::begin(kFoldRuns), std::end(kFoldRuns), code_point,
+        [](char32_t value, const FoldRun& run) { return value < run.first; });
+    if (after == std::begin(kFoldRuns)) {
+        return code_point;
+    }
+    const FoldRun& run = *(after - 1);
+    if (code_point > run.last || (code_point - run.first) % run.stride != 0) {
+        return code_point;
+    }
+    return static_cast<char32_t>(static_cast<std::int32_t>(code_point) + run.delta);
+}
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    CodePoints left(a);
+    CodePoints right(b);
+    while (!left.done() && !right.done()) {
+        if (FoldCase(left.next()) != FoldCase(right.next())) {
+            return false;
+        }
+    }
+    return left.done() && right.done();
+}
+
+}  // namespace mousecfg

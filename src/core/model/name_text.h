@@ -1,0 +1,40 @@
+#pragma once
+// Names in records: UTF-16 text in fixed fields of 50 units, at most 49 units
+// plus a terminator. Readers never look past the field, writers never split a
+// surrogate pair, and names compare ignoring case over Unicode's simple case
+// mappings (the way the user sees "Profile1" and "PROFILE1" as one name).
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mousecfg {
+
+inline constexpr int kNameUnits = 50;      // UTF-16 units of every name field
+inline constexpr int kMaxNameLength = 49;  // units before the terminator
+
+// The name held in a field: the units before the first NUL among the first 49;
+// a field with no NUL there reads as its first 49 units.
+std::u16string ReadName(std::span<const char16_t, kNameUnits> field);
+
+// Stores `name` shortened to 49 units (see ShortenName) plus a terminator. The
+// units after the terminator keep what they held, as the files always had it.
+void WriteName(std::span<char16_t, kNameUnits> field, std::u16string_view name);
+
+// The longest prefix of `name` of at most `limit` units that does not end in
+// the first half of a surrogate pair.
+std::u16string_view ShortenName(std::u16string_view name, std::size_t limit = kMaxNameLength);
+
+// Conversions for the command line and the files of other tools. Invalid input
+// (bad UTF-8 sequences, unpaired surrogates) becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// The code point every member of its case class folds to (lower of upper).
+char32_t FoldCase(char32_t code_point);
+
+// True when both names have the same code points after FoldCase.
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
+
+}  // namespace mousecfg
