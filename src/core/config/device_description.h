@@ -4,12 +4,12 @@
 // profile from Data/Default.pbin) and held as one const value afterwards;
 // nothing writes it back.
 
+#include "common/program_folder.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-
-#include "common/program_folder.h"
 
 namespace mousecfg {
 
@@ -20,12 +20,12 @@ inline constexpr size_t kFixedButtonSlots = 32;
 inline constexpr size_t kFixedButtonEntryBytes = 5;
 inline constexpr size_t kLiftOffCodeCount = 8;
 inline constexpr size_t kScrambleKeyBytes = 6;
-inline constexpr size_t kDefaultProfileBytes = 59088;  // one profile record
+inline constexpr size_t kDefaultProfileBytes = 59088; // one profile record
 
 // One slot of the fixed-button table. Bytes 0-3: the 4-byte key code sent for
 // the slot; byte 4 == 1: send what the profile assigns instead.
 using FixedButtonEntry = std::array<uint8_t, kFixedButtonEntryBytes>;
-inline constexpr size_t kFixedButtonUseProfile = 4;  // index of the "use profile" byte
+inline constexpr size_t kFixedButtonUseProfile = 4; // index of the "use profile" byte
 
 // Raw image of the factory-default profile record as read from Default.pbin.
 using DefaultProfileImage = std::array<uint8_t, kDefaultProfileBytes>;
@@ -62,7 +62,7 @@ struct DeviceDescription {
     // Non-zero "Distance" means the mouse has a lift-off setting.
     bool HasLiftOff() const { return LiftOffSupported != 0; }
 
-private:
+  private:
     DefaultProfileImage default_profile_{};
 };
 
@@ -71,4 +71,4 @@ private:
 // value it had. Writes the expected firmware version to the debug trace.
 DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder = ProgramFolder());
 
-}  // namespace mousecfg
+} // namespace mousecfg

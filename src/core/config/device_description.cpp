@@ -1,0 +1,94 @@
+#include "config/device_description.h"
+
+#include "common/trace.h"
+#include "config/ini_file.h"
+#include "config/scan_values.h"
+
+#include <fstream>
+#include <string>
+
+namespace mousecfg {
+namespace {
+
+constexpr const char* kDefaultSection = "Default";
+constexpr const char* kButtonSection = "BUTTON";
+
+// The text of a string key, empty when absent (what the buffer holds then).
+std::u16string StringKey(const IniFile& ini, const char* section, const char* key) {
+    return ini.GetString(section, key).value_or(std::u16string());
+}
+
+// Scans a one-number string key of [Default]; no match leaves TARGET as it was.
+template <class T>
+void ScanNumberInto(const IniFile& ini, const char* key, const char* pattern, T& target) {
+    const auto values = ScanValues(StringKey(ini, kDefaultSection, key), pattern);
+    if (!values.empty()) {
+        target = static_cast<T>(values.front());
+    }
+}
+
+// Scans a list of numbers into BYTES; bytes past the last match keep their value.
+template <size_t N>
+void ScanBytesInto(const IniFile& ini, const char* section, const char* key, const char* pattern,
+                   std::array<uint8_t, N>& bytes) {
+    const auto values = ScanValues(StringKey(ini, section, key), pattern);
+    for (size_t i = 0; i < values.size() && i < N; ++i) {
+        bytes[i] = static_cast<uint8_t>(values[i] & 0xFFu); // each number keeps its low 8 bits
+    }
+}
+
+void ReadFixedButtons(const IniFile& ini, DeviceDescription& description) {
+    for (size_t slot = 0; slot < kFixedButtonSlots; ++slot) {
+        const std::string key = std::to_string(slot + 1);
+        ScanBytesInto(ini, kButtonSection, key.c_str(), "%02x,%02x,%02x,%02x,%02x",
+                      description.FixedButtonTable[slot]);
+    }
+}
+
+// Reads as much of one profile record as the file has; the rest stays zero.
+void ReadDefaultProfile(const std::filesystem::path& path, DefaultProfileImage& image) {
+    std::ifstream stream(path, std::ios::binary);
+    if (stream) {
+        stream.read(reinterpret_cast<char*>(image.data()),
+                    static_cast<std::streamsize>(image.size()));
+    }
+}
+
+// Exactly six UTF-16 units switch scrambling on; anything else leaves the key alone.
+void ReadPassword(const IniFile& ini, DeviceDescription& description) {
+    const std::u16string password = StringKey(ini, kDefaultSection, "Password");
+    description.ScrambleOn = password.size() == kScrambleKeyBytes;
+    if (description.ScrambleOn) {
+        for (size_t i = 0; i < kScrambleKeyBytes; ++i) {
+            description.ScrambleKey[i] = static_cast<uint8_t>(password[i] & 0xFFu);
+        }
+    }
+}
+
+} // namespace
+
+DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
+    const IniFile ini = IniFile::Load(folder / "Data.ini");
+    DeviceDescription description;
+
+    ScanNumberInto(ini, "VID", "%04x", description.VendorId);
+    ScanNumberInto(ini, "PID", "%04x", description.ProductId);
+    description.SensorId = ini.GetInt(kDefaultSection, "Sensor", -1);
+    description.LiftOffSupported = ini.GetInt(kDefaultSection, "Distance", -1);
+    ScanNumberInto(ini, "Distance_Min", "%02x", description.LiftOffMin);
+    ScanNumberInto(ini, "Distance_Max", "%02x", description.LiftOffMax);
+    ReadFixedButtons(ini, description);
+    ReadDefaultProfile(folder / "Data" / "Default.pbin", description.MutableDefaultProfile());
+    ReadPassword(ini, description);
+    description.ExpectedFirmwareHigh = ini.GetInt(kDefaultSection, "Ver_H", -1);
+    description.ExpectedFirmwareLow = ini.GetInt(kDefaultSection, "Ver_L", -1);
+    DebugTrace("m_iVer_H_: %02x, m_iVer_L_: %02x\r\n",
+               static_cast<unsigned>(description.ExpectedFirmwareHigh),
+               static_cast<unsigned>(description.ExpectedFirmwareLow));
+    description.FirmwareCheckOn = ini.GetInt(kDefaultSection, "Update", -1) != 0;
+    ScanBytesInto(ini, kDefaultSection, "Distance_Value", "%d,%d,%d,%d,%d,%d,%d,%d",
+                  description.LiftOffCodes);
+    return description;
+}
+
+} // namespace mousecfg
