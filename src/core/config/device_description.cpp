@@ -46,11 +46,10 @@ void ReadFixedButtons(const IniFile& ini, DeviceDescription& description) {
 }
 
 // Reads as much of one profile record as the file has; the rest stays zero.
-void ReadDefaultProfile(const std::filesystem::path& path, DefaultProfileImage& image) {
+void ReadDefaultProfile(const std::filesystem::path& path, ProfileRecord& record) {
     std::ifstream stream(path, std::ios::binary);
     if (stream) {
-        stream.read(reinterpret_cast<char*>(image.data()),
-                    static_cast<std::streamsize>(image.size()));
+        stream.read(reinterpret_cast<char*>(&record), static_cast<std::streamsize>(sizeof record));
     }
 }
 

@@ -5,6 +5,7 @@
 // nothing writes it back.
 
 #include "common/program_folder.h"
+#include "model/profile_record.h"
 
 #include <array>
 #include <cstddef>
@@ -26,9 +27,6 @@ inline constexpr size_t kDefaultProfileBytes = 59088; // one profile record
 // the slot; byte 4 == 1: send what the profile assigns instead.
 using FixedButtonEntry = std::array<uint8_t, kFixedButtonEntryBytes>;
 inline constexpr size_t kFixedButtonUseProfile = 4; // index of the "use profile" byte
-
-// Raw image of the factory-default profile record as read from Default.pbin.
-using DefaultProfileImage = std::array<uint8_t, kDefaultProfileBytes>;
 
 struct DeviceDescription {
     // [Default] VID / PID, "%04x": selects the device on the bus.
@@ -56,14 +54,14 @@ struct DeviceDescription {
     std::array<uint8_t, kScrambleKeyBytes> ScrambleKey{};
 
     // The factory-default profile record (Data/Default.pbin; missing bytes zero).
-    const DefaultProfileImage& DefaultProfile() const { return default_profile_; }
-    DefaultProfileImage& MutableDefaultProfile() { return default_profile_; }
+    const ProfileRecord& DefaultProfile() const { return default_profile_; }
+    ProfileRecord& MutableDefaultProfile() { return default_profile_; }
 
     // Non-zero "Distance" means the mouse has a lift-off setting.
     bool HasLiftOff() const { return LiftOffSupported != 0; }
 
   private:
-    DefaultProfileImage default_profile_{};
+    ProfileRecord default_profile_{};
 };
 
 // Reads FOLDER/Data.ini and FOLDER/Data/Default.pbin. Never fails: a missing

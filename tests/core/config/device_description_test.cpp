@@ -19,6 +19,10 @@ DeviceDescription LoadFromIni(const std::string& ini_text) {
     return LoadDeviceDescription(folder.path());
 }
 
+std::string ImageOf(const ProfileRecord& record) {
+    return {reinterpret_cast<const char*>(&record), sizeof record};
+}
+
 struct IniCase {
     const char* name;
     std::string ini;
@@ -159,21 +163,21 @@ TEST(DeviceDescription, MissingFilesGiveBuiltInValues) {
     for (const auto& entry : d.FixedButtonTable) {
         EXPECT_EQ(entry, Bytes5{});
     }
-    EXPECT_EQ(d.DefaultProfile(), DefaultProfileImage{});
+    EXPECT_EQ(ImageOf(d.DefaultProfile()), std::string(sizeof(ProfileRecord), '\0'));
 }
 
 TEST(DeviceDescription, ShortDefaultProfileLeavesTheTailZeroAndLongIsCut) {
     TempFolder folder;
     folder.Write("Data/Default.pbin", std::string(100, '\x5A'));
     const DeviceDescription short_file = LoadDeviceDescription(folder.path());
-    EXPECT_EQ(short_file.DefaultProfile()[99], 0x5A);
-    EXPECT_EQ(short_file.DefaultProfile()[100], 0);
-    EXPECT_EQ(short_file.DefaultProfile().back(), 0);
+    EXPECT_EQ(ImageOf(short_file.DefaultProfile()),
+              std::string(100, '\x5A') + std::string(sizeof(ProfileRecord) - 100, '\0'));
 
-    std::string long_file(kDefaultProfileBytes + 10, '\x11');
-    long_file[kDefaultProfileBytes - 1] = '\x22';
+    std::string long_file(sizeof(ProfileRecord) + 10, '\x11');
+    long_file[sizeof(ProfileRecord) - 1] = '\x22';
     folder.Write("Data/Default.pbin", long_file);
-    EXPECT_EQ(LoadDeviceDescription(folder.path()).DefaultProfile().back(), 0x22);
+    EXPECT_EQ(ImageOf(LoadDeviceDescription(folder.path()).DefaultProfile()),
+              long_file.substr(0, sizeof(ProfileRecord)));
 }
 
 TEST(DeviceDescription, ReadsUtf8WithMarkAndUtf16Files) {
