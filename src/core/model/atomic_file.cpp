@@ -1,0 +1,119 @@
+#include "model/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace mousecfg {
+namespace {
+
+std::string Describe(const char* step, const std::filesystem::path& path, int error) {
+    return std::string("cannot ") + step + " " + path.string() + ": " + std::strerror(error);
+}
+
+// A name no other save (of this or another thread) is using at the moment.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::string name = "." + path.filename().string() + ".tmp-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return path.parent_path() / name;
+}
+
+// Opens a fresh temporary file (mode 0666 less the umask, like any new file).
+int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporary = TemporaryPathFor(path);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Makes the rename itself durable; a failure here does not undo the save.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          const FileWriteFn& write) {
+    std::filesystem::path temporary;
+    const int fd = CreateTemporary(path, temporary);
+    if (fd < 0) {
+        return Error{Describe("create a file beside", path, errno)};
+    }
+    const char* failed_step = nullptr;
+    int error = 0;
+    const auto fail = [&](const char* step) {
+        if (failed_step == nullptr) {
+            failed_step = step;
+            error = errno != 0 ? errno : EIO;
+        }
+    };
+    errno = 0;
+    if (!write(fd, bytes)) {
+        fail("write");
+    } else if (::fsync(fd) != 0) {
+        fail("flush");
+    }
+    if (::close(fd) != 0) {
+        fail("close");
+    }
+    if (failed_step == nullptr && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        fail("replace");
+    }
+    if (failed_step != nullptr) {
+        ::unlink(temporary.c_str());
+        return Error{Describe(failed_step, path, error)};
+    }
+    SyncFolder(path.parent_path());
+    return Status::Ok();
+}
+
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return Error{"cannot read " + path.string() + ": it is a folder"};
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return Error{Describe("open", path, errno)};
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                    std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        return Error{"cannot read " + path.string()};
+    }
+    return bytes;
+}
+
+}  // namespace mousecfg

@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file saves that never leave a torn file: the bytes go to a temporary
+// file in the same folder, which is flushed to disk and then renamed over the
+// old one. A crash or a full disk leaves the old file or the new one.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "common/result.h"
+
+namespace mousecfg {
+
+// Writes all of `bytes` to the open file `fd`; false (errno set) on failure.
+// Tests replace it to simulate a failing disk.
+using FileWriteFn = std::function<bool(int fd, std::span<const std::uint8_t> bytes)>;
+
+bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes);
+
+// Replaces `path` with `bytes`. The folder must exist. On failure the old file
+// is untouched, the temporary file is removed and the error names the step.
+Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          const FileWriteFn& write = WriteAllToFd);
+
+// The whole content of a file; an error when it cannot be opened or read.
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace mousecfg

@@ -1,0 +1,83 @@
+#pragma once
+// The store files in P/Data: Data.bin (which profile is current), profile.bin,
+// macro.bin and gun.bin (the profile list and the two libraries, as records
+// back to back). Every save rewrites one whole file atomically and reports a
+// failure to the caller; a file of unexpected size is first copied aside as
+// NAME.damaged-YYYYMMDD-HHMMSS so nothing a user had is destroyed.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "common/program_folder.h"
+#include "common/result.h"
+#include "model/atomic_file.h"
+#include "model/gun_record.h"
+#include "model/macro_record.h"
+#include "model/profile_list.h"
+
+namespace mousecfg {
+
+// The 8 bytes of Data.bin.
+struct CurrentIndexRecord {
+    std::int32_t current_profile_index = 0;
+    std::int32_t reserved = 0;  // written 0 when the file is made, carried along
+};
+static_assert(sizeof(CurrentIndexRecord) == 8);
+static_assert(offsetof(CurrentIndexRecord, reserved) == 4);
+static_assert(std::has_unique_object_representations_v<CurrentIndexRecord>);
+
+inline constexpr std::string_view kIndexFileName = "Data.bin";
+inline constexpr std::string_view kProfileFileName = "profile.bin";
+inline constexpr std::string_view kMacroFileName = "macro.bin";
+inline constexpr std::string_view kGunFileName = "gun.bin";
+
+// Everything the stores hold after start-up.
+struct LoadedStores {
+    CurrentIndexRecord index;  // current_profile_index always names a profile
+    ProfileList profiles;      // never empty
+    std::vector<MacroRecord> macros;
+    std::vector<GunRecord> guns;
+    // What went wrong on the way (unreadable files, partial records dropped,
+    // saves that failed); the caller shows or traces them.
+    std::vector<std::string> problems;
+};
+
+class StoreFiles {
+public:
+    explicit StoreFiles(std::filesystem::path data_folder = ProgramPath("Data"),
+                        FileWriteFn write = WriteAllToFd);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path PathOf(std::string_view file_name) const { return folder_ / file_name; }
+
+    // Start-up: Data.bin, profile.bin, macro.bin, gun.bin in this order. A
+    // missing or short Data.bin is recreated with index 0; a missing or empty
+    // profile.bin gets the first profile (named from `profile_text`, the
+    // language text of "profile_text"), which is saved at once; missing
+    // libraries stay empty and are not written. An index outside the list
+    // selects 0. Never creates the Data folder unless it saves.
+    LoadedStores LoadAll(std::int32_t sensor_id, std::u16string_view profile_text) const;
+
+    Status SaveCurrentIndex(const CurrentIndexRecord& index) const;
+    Status SaveProfiles(std::span<const ProfileRecord> profiles) const;
+    Status SaveMacros(std::span<const MacroRecord> macros) const;
+    Status SaveGuns(std::span<const GunRecord> guns) const;
+
+private:
+    // Tells whether a store of this many bytes is one the program wrote.
+    using SizeCheck = bool (*)(std::uintmax_t size);
+
+    Status SaveFile(std::string_view file_name, std::span<const std::uint8_t> bytes,
+                    SizeCheck expected_size) const;
+    Status EnsureFolder() const;
+
+    std::filesystem::path folder_;
+    FileWriteFn write_;
+};
+
+}  // namespace mousecfg
