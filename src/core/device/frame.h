@@ -9,6 +9,9 @@
 // With scrambling on, a frame is scrambled after its checksum is computed, and
 // a frame read back is unscrambled before anything looks at it. The firmware
 // applies the same rules, so all of this is bit-exact.
+//
+// Data packets (32 bytes) carry tables and blocks; they are never scrambled
+// and have no checksum.
 
 #include <array>
 #include <cstddef>
@@ -19,10 +22,12 @@ namespace mousecfg {
 inline constexpr size_t kFrameBytes = 8;
 inline constexpr size_t kFrameParamBytes = 6;
 inline constexpr size_t kFrameKeyBytes = 6;
+inline constexpr size_t kPacketBytes = 32;
 
 using Frame = std::array<uint8_t, kFrameBytes>;
 using FrameParams = std::array<uint8_t, kFrameParamBytes>; // frame bytes 1-6
 using FrameKey = std::array<uint8_t, kFrameKeyBytes>;      // K1..K6
+using DataPacket = std::array<uint8_t, kPacketBytes>;
 
 // The checksum byte for bytes 0-6 of FRAME as they stand.
 uint8_t FrameChecksum(const Frame& frame);

@@ -1,0 +1,68 @@
+#include "device/device_connection.h"
+
+#include "common/trace.h"
+
+namespace mousecfg {
+
+DeviceConnection::DeviceConnection(DeviceLink& link, const DeviceDescription& description)
+    : link_(link), description_(description) {}
+
+void DeviceConnection::ExchangeStatus() {
+    if (exchange_) {
+        exchange_(link_);
+    }
+}
+
+StartOutcome DeviceConnection::OpenDeviceAtStart(MessageCallback callback, void* ctx) {
+    link_.SelectDevice(description_.VendorId, description_.ProductId);
+    link_.StartMonitor(callback, ctx);
+    link_.OpenFeatureDevice();
+    StartOutcome outcome;
+    outcome.present = link_.OpenReportDevice();
+    state_ = outcome.present ? ConnectionState::kConnected : ConnectionState::kNoDeviceAtStart;
+    if (outcome.present) {
+        ExchangeStatus();
+        if (description_.FirmwareCheckOn) {
+            outcome.firmware = QueryFirmwareVersion(link_, description_);
+        }
+    }
+    DebugTrace("initwindow success\r\n");
+    return outcome;
+}
+
+PresenceChange DeviceConnection::OnDevicePresence(uintptr_t wparam) {
+    PresenceChange change = PresenceChange::kNone;
+    if (wparam == 1) {
+        change = Arrive();
+    } else if (wparam == 0) {
+        change = Remove();
+    }
+    DebugTrace("WM_DeviceMsg 111111111111\r\n");
+    return change;
+}
+
+PresenceChange DeviceConnection::Arrive() {
+    if (connection_state() == ConnectionState::kConnected) {
+        return PresenceChange::kNone;
+    }
+    link_.Pause(kArrivalPauseMs);
+    link_.OpenFeatureDevice();
+    if (!link_.OpenReportDevice()) {
+        return PresenceChange::kArrivalFailed;
+    }
+    state_ = ConnectionState::kConnected;
+    ExchangeStatus();
+    return PresenceChange::kArrived;
+}
+
+PresenceChange DeviceConnection::Remove() {
+    if (connection_state() == ConnectionState::kRemoved) {
+        return PresenceChange::kNone;
+    }
+    state_ = ConnectionState::kRemoved;
+    link_.CloseFeatureDevice();
+    link_.CloseReportDevice();
+    return PresenceChange::kRemoved;
+}
+
+} // namespace mousecfg

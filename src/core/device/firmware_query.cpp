@@ -1,0 +1,30 @@
+#include "device/firmware_query.h"
+
+#include "common/trace.h"
+
+namespace mousecfg {
+
+FirmwareCheck QueryFirmwareVersion(DeviceLink& link, const DeviceDescription& description) {
+    const auto sequence = link.LockSequence();
+    link.SendFrame(kCommandFirmwareVersion, {}, 0);
+    link.Pause(kFirmwareQueryPauseMs);
+    // The read request carries the command byte only, no checksum.
+    const FrameReply reply = link.ReadFrame(Frame{kCommandFirmwareVersion});
+    if (!reply.ok) {
+        return {};
+    }
+    FirmwareCheck check;
+    check.device_high = reply.frame[1];
+    check.device_low = reply.frame[2];
+    DebugTrace("m_iVer_H: %02x, m_iVer_L: %02x, iVer_H: %02x, iVer_L: %02x\r\n",
+               static_cast<unsigned>(description.ExpectedFirmwareHigh),
+               static_cast<unsigned>(description.ExpectedFirmwareLow), check.device_high,
+               check.device_low);
+    link.Pause(kFirmwareQueryPauseMs);
+    const bool same = check.device_high == description.ExpectedFirmwareHigh &&
+                      check.device_low == description.ExpectedFirmwareLow;
+    check.match = same ? FirmwareMatch::kMatch : FirmwareMatch::kMismatch;
+    return check;
+}
+
+} // namespace mousecfg
