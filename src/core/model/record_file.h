@@ -21,8 +21,8 @@ std::vector<Record> RecordsFromBytes(std::span<const std::uint8_t> bytes) {
     return records;
 }
 
-template <class Record>
-std::vector<std::uint8_t> BytesFromRecords(std::span<const Record> records) {
+template <class Record, std::size_t Extent>
+std::vector<std::uint8_t> BytesFromRecords(std::span<Record, Extent> records) {
     static_assert(std::is_trivially_copyable_v<Record>);
     std::vector<std::uint8_t> bytes(records.size() * sizeof(Record));
     if (!bytes.empty()) {

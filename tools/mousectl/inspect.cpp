@@ -1,0 +1,227 @@
+// mousectl inspect: decodes a stored file (a .pbin, profile.bin, Data.bin,
+// Data.ini, or a macro or gun store / exchange file) as text or JSON. The kind
+// follows from the file name; a size that does not fit the kind is an error.
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "command.h"
+#include "config/device_description.h"
+#include "model/atomic_file.h"
+#include "model/name_text.h"
+#include "model/record_file.h"
+#include "model/store_files.h"
+#include "record_text.h"
+
+namespace mousectl {
+namespace {
+
+using namespace mousecfg;
+namespace fs = std::filesystem;
+
+enum class FileKind {
+    kDeviceDescription,  // Data.ini
+    kIndex,              // Data.bin
+    kOneProfile,         // .pbin
+    kProfiles,           // profile.bin
+    kMacros,             // macro.bin, .mbin, .mbins
+    kGuns,               // gun.bin, .gbin, .gbins
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::optional<FileKind> KindOf(const fs::path& path) {
+    const std::string name = Lower(path.filename().string());
+    const std::string extension = Lower(path.extension().string());
+    if (name == "data.ini") {
+        return FileKind::kDeviceDescription;
+    }
+    if (name == "data.bin") {
+        return FileKind::kIndex;
+    }
+    if (extension == ".pbin") {
+        return FileKind::kOneProfile;
+    }
+    if (name == "profile.bin") {
+        return FileKind::kProfiles;
+    }
+    if (name == "macro.bin" || extension == ".mbin" || extension == ".mbins") {
+        return FileKind::kMacros;
+    }
+    if (name == "gun.bin" || extension == ".gbin" || extension == ".gbins") {
+        return FileKind::kGuns;
+    }
+    return std::nullopt;
+}
+
+std::string SizeProblem(const fs::path& path, std::size_t size, std::size_t record_size,
+                        const char* what) {
+    return path.string() + " has " + std::to_string(size) + " bytes: " +
+           std::to_string(size / record_size) + " whole " + what + " of " +
+           std::to_string(record_size) + " bytes and " + std::to_string(size % record_size) +
+           " bytes left over";
+}
+
+std::string MacroLine(const MacroRecord& macro) {
+    const std::string folder = Utf16ToUtf8(ReadName(macro.folder_name));
+    if (macro.is_folder != 0) {
+        return "folder " + folder;
+    }
+    return "macro " + folder + "-" + Utf16ToUtf8(ReadName(macro.macro_name)) + ": " +
+           std::to_string(macro.action_count) + " actions, loop " +
+           std::to_string(macro.loop_count) + (macro.locked != 0 ? ", locked" : "");
+}
+
+std::string GunLine(const GunRecord& gun) {
+    const std::string folder = Utf16ToUtf8(ReadName(gun.folder_name));
+    if (gun.is_folder != 0) {
+        return "folder " + folder;
+    }
+    return "gun " + folder + "-" + Utf16ToUtf8(ReadName(gun.gun_name)) + ": " +
+           std::to_string(gun.bullet_count) + " bullets" + (gun.locked != 0 ? ", locked" : "");
+}
+
+template <class Record, class Line>
+void PrintList(std::span<const Record> records, bool json, Line line) {
+    std::vector<std::string> lines;
+    for (const Record& record : records) {
+        lines.push_back(line(record));
+    }
+    if (json) {
+        std::vector<std::string> items;
+        for (const std::string& text : lines) {
+            items.push_back(JsonString(text));
+        }
+        std::cout << JsonArray(items) << "\n";
+        return;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::cout << i << ": " << lines[i] << "\n";
+    }
+}
+
+void PrintProfiles(std::span<const ProfileRecord> profiles, std::int32_t sensor, bool json) {
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (json) {
+            items.push_back(ProfileJson(profiles[i], sensor));
+        } else {
+            std::cout << (i == 0 ? "" : "\n") << "profile " << i + 1 << " of "
+                      << profiles.size() << "\n";
+            PrintProfile(std::cout, profiles[i], sensor);
+        }
+    }
+    if (json) {
+        std::cout << JsonArray(items) << "\n";
+    }
+}
+
+// Decodes the records of a list file; a partial record at the end is reported
+// after the whole records are shown.
+template <class Record, class Print>
+int InspectRecords(const fs::path& path, const std::vector<std::uint8_t>& bytes,
+                   const char* what, Print print) {
+    const auto records = RecordsFromBytes<Record>(bytes);
+    print(std::span<const Record>(records));
+    if (HasPartialRecord<Record>(bytes.size())) {
+        return Fail(SizeProblem(path, bytes.size(), sizeof(Record), what));
+    }
+    return 0;
+}
+
+std::optional<std::int32_t> SensorOption(const Args& args) {
+    const auto text = args.option("--sensor");
+    if (!text) {
+        return LoadDeviceDescription().SensorId;
+    }
+    std::int32_t sensor = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, sensor);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return sensor;
+}
+
+int RunInspect(const Args& args) {
+    const auto words = args.positional();
+    if (words.size() != 1) {
+        return Fail("inspect needs one FILE");
+    }
+    const fs::path path = words[0];
+    const bool json = args.flag("--json");
+    const auto kind = KindOf(path);
+    if (!kind) {
+        return Fail("cannot tell what " + path.string() +
+                    " holds: expected Data.ini, Data.bin, profile.bin, a .pbin, macro.bin, "
+                    "gun.bin or a .mbin/.mbins/.gbin/.gbins file");
+    }
+    if (*kind == FileKind::kDeviceDescription) {
+        if (!fs::is_regular_file(path)) {
+            return Fail("cannot open " + path.string());
+        }
+        const DeviceDescription description = LoadDeviceDescription(path.parent_path());
+        if (json) {
+            std::cout << DescriptionJson(description) << "\n";
+        } else {
+            PrintDescription(std::cout, description);
+        }
+        return 0;
+    }
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes.ok()) {
+        return Fail(bytes.error());
+    }
+    const auto sensor = SensorOption(args);
+    if (!sensor) {
+        return Fail("--sensor takes a whole number");
+    }
+    switch (*kind) {
+        case FileKind::kIndex: {
+            if (bytes->size() != sizeof(CurrentIndexRecord)) {
+                return Fail(path.string() + " has " + std::to_string(bytes->size()) +
+                            " bytes; Data.bin holds exactly 8");
+            }
+            const CurrentIndexRecord index = RecordsFromBytes<CurrentIndexRecord>(*bytes)[0];
+            json ? void(std::cout << IndexJson(index) << "\n") : PrintIndex(std::cout, index);
+            return 0;
+        }
+        case FileKind::kOneProfile:
+            if (bytes->size() != sizeof(ProfileRecord)) {
+                return Fail(path.string() + " has " + std::to_string(bytes->size()) +
+                            " bytes; a .pbin holds one profile record of 59088 bytes");
+            }
+            [[fallthrough]];
+        case FileKind::kProfiles:
+            return InspectRecords<ProfileRecord>(path, *bytes, "profile records", [&](auto list) {
+                PrintProfiles(list, *sensor, json);
+            });
+        case FileKind::kMacros:
+            return InspectRecords<MacroRecord>(path, *bytes, "macro records", [&](auto list) {
+                PrintList(list, json, MacroLine);
+            });
+        case FileKind::kGuns:
+            return InspectRecords<GunRecord>(path, *bytes, "gun records",
+                                             [&](auto list) { PrintList(list, json, GunLine); });
+        case FileKind::kDeviceDescription:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+MOUSECTL_COMMAND("inspect", "inspect FILE [--json] [--sensor N]",
+                 "decode Data.ini, Data.bin, profile.bin, a .pbin, or a macro/gun file",
+                 RunInspect);
+
+}  // namespace mousectl

@@ -1,0 +1,53 @@
+// mousectl make-default: writes one default profile record, the program
+// folder's Data/Default.pbin.
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "command.h"
+#include "model/atomic_file.h"
+#include "model/name_text.h"
+#include "model/profile_defaults.h"
+#include "model/record_file.h"
+
+namespace mousectl {
+namespace {
+
+using namespace mousecfg;
+
+bool ParseSensor(const std::string& text, std::int32_t& sensor) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, sensor);
+    return error == std::errc() && stop == end;
+}
+
+int RunMakeDefault(const Args& args) {
+    const auto sensor_text = args.option("--sensor");
+    const auto output = args.option("-o");
+    if (!sensor_text || !output) {
+        return Fail("make-default needs --sensor N and -o FILE");
+    }
+    std::int32_t sensor = 0;
+    if (!ParseSensor(*sensor_text, sensor)) {
+        return Fail("--sensor takes a whole number, not '" + *sensor_text + "'");
+    }
+    ProfileRecord record = MakeDefaultRecord(sensor);
+    const std::u16string name = Utf8ToUtf16(args.option("--name").value_or(""));
+    if (name.size() > static_cast<std::size_t>(kMaxNameLength)) {
+        return Fail("--name holds at most 49 UTF-16 characters");
+    }
+    WriteName(record.profile_name, name);
+    const auto bytes = BytesFromRecords(std::span(&record, 1));
+    if (Status saved = SaveFileAtomically(*output, bytes); !saved.ok()) {
+        return Fail(saved.error());
+    }
+    return 0;
+}
+
+}  // namespace
+
+MOUSECTL_COMMAND("make-default", "make-default --sensor N [--name TEXT] -o FILE",
+                 "write a default profile record (59088 bytes) for a sensor", RunMakeDefault);
+
+}  // namespace mousectl

@@ -1,0 +1,48 @@
+#pragma once
+// Readable text and JSON for the records mousectl shows: profiles, the store
+// index and the device description. Shared by `show` and `inspect`.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/device_description.h"
+#include "model/profile_record.h"
+#include "model/store_files.h"
+
+namespace mousectl {
+
+// A JSON object under construction; values are added in order.
+class JsonObject {
+public:
+    JsonObject& Add(std::string_view key, std::int64_t value);
+    JsonObject& Add(std::string_view key, std::string_view text);
+    JsonObject& AddRaw(std::string_view key, const std::string& json);
+    std::string str() const { return "{" + body_ + "}"; }
+
+private:
+    std::string body_;
+};
+
+std::string JsonString(std::string_view text);
+std::string JsonArray(const std::vector<std::string>& items);
+
+// What a button does, e.g. "dpi_up" or "shortcut Ctrl+Alt+Delete".
+std::string ActionText(const mousecfg::ButtonEntry& entry);
+
+// "125 Hz" .. "1000 Hz" for the report rate option.
+std::string ReportRateText(std::int32_t report_rate_index);
+
+void PrintProfile(std::ostream& out, const mousecfg::ProfileRecord& profile,
+                  std::int32_t sensor_id);
+std::string ProfileJson(const mousecfg::ProfileRecord& profile, std::int32_t sensor_id);
+
+void PrintIndex(std::ostream& out, const mousecfg::CurrentIndexRecord& index);
+std::string IndexJson(const mousecfg::CurrentIndexRecord& index);
+
+void PrintDescription(std::ostream& out, const mousecfg::DeviceDescription& description);
+std::string DescriptionJson(const mousecfg::DeviceDescription& description);
+
+}  // namespace mousectl
