@@ -1,0 +1,24 @@
+# Test-only device plug-ins for the binding tests of test_core_device, and the
+# run of its threaded tests under the `tsan` label.
+set(stub_plugin_dir ${CMAKE_BINARY_DIR}/tests/stub-plugins)
+foreach(flavour Complete MissingExport WrongVersion)
+  add_library(StubPlugin${flavour} MODULE ${CMAKE_CURRENT_LIST_DIR}/plugins/stub_plugin.c)
+  set_target_properties(StubPlugin${flavour} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${flavour} LIBRARY_OUTPUT_DIRECTORY ${stub_plugin_dir})
+  target_include_directories(StubPlugin${flavour} PRIVATE ${CMAKE_SOURCE_DIR}/src/core)
+  mousecfg_warnings(StubPlugin${flavour})
+  add_dependencies(test_core_device StubPlugin${flavour})
+endforeach()
+target_compile_definitions(StubPluginMissingExport PRIVATE STUB_OMIT_SET_FEATURE)
+target_compile_definitions(StubPluginWrongVersion PRIVATE STUB_ABI_VERSION=99)
+target_compile_definitions(test_core_device PRIVATE MOUSECFG_STUB_PLUGIN_DIR="${stub_plugin_dir}")
+
+if(TARGET VirtualMouse)
+  add_dependencies(test_core_device VirtualMouse)
+  target_compile_definitions(test_core_device PRIVATE
+    MOUSECFG_VIRTUAL_MOUSE="$<TARGET_FILE:VirtualMouse>")
+endif()
+
+add_test(NAME core_device_threads
+         COMMAND test_core_device --gtest_filter=*Threads*)
+set_tests_properties(core_device_threads PROPERTIES LABELS "tsan")
