@@ -1,0 +1,93 @@
+#pragma once
+// The skin controls Qt lacks, creatable from .ui files by their class names
+// (see SkinLoader). Each is a real widget; styling comes from the theme.
+
+#include <QPushButton>
+#include <QRgb>
+#include <QTimer>
+#include <QWidget>
+
+namespace mousecfg {
+
+// An option button. Options sharing a group name in one window are exclusive;
+// clicking the selected one of a group keeps it selected. Without a group it
+// toggles. Becoming selected (by the user or by code) reports "selectchanged".
+class COptionButton : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(QString group READ Group WRITE SetGroup)
+
+public:
+    explicit COptionButton(QWidget* parent = nullptr);
+
+    QString Group() const { return group_; }
+    void SetGroup(const QString& group) { group_ = group; }
+    bool IsSelected() const { return isChecked(); }
+    void Selected(bool selected) { setChecked(selected); }
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void DeselectPeers();
+    QString group_;
+};
+
+// A button that shows its colour (0xFFRRGGBB) as its background.
+class CColorButton : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+
+public:
+    explicit CColorButton(QWidget* parent = nullptr);
+
+    QRgb Color() const { return color_; }
+    void SetColor(QRgb argb);
+    QColor color() const { return QColor::fromRgba(color_); }
+    void setColor(const QColor& color) { SetColor(color.rgba()); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRgb color_ = 0xFFFF0000;
+};
+
+// The busy indicator ("ring_ver"): a turning arc, animated only while shown.
+class CBusyRing : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor ringColor MEMBER ring_color_)
+
+public:
+    explicit CBusyRing(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QTimer timer_;
+    int angle_ = 0;
+    QColor ring_color_{0xFF, 0x3D, 0x57};
+};
+
+// The covering layer ("disable_window_ver"): when shown it spans its parent,
+// lies on top, shades it and swallows the pointer.
+class CCoverLayer : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor shade MEMBER shade_)
+
+public:
+    explicit CCoverLayer(QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Cover();
+    QColor shade_{8, 10, 14, 170};
+};
+
+}  // namespace mousecfg

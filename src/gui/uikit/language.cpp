@@ -1,0 +1,162 @@
+#include "uikit/language.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+#include "common/trace.h"
+
+namespace mousecfg {
+namespace {
+
+LanguageTable& Table() {
+    static LanguageTable table;
+    return table;
+}
+
+Error FileError(const QString& path, const QXmlStreamReader& xml, const QString& what) {
+    return Error{QStringLiteral("%1 line %2: %3").arg(path).arg(xml.lineNumber()).arg(what).toStdString()};
+}
+
+// Only a plain code may become part of a file name.
+bool IsLanguageCode(const QString& code) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z_-]{0,15}$"));
+    return pattern.match(code).hasMatch();
+}
+
+// Text-like properties a skin may write as "@key".
+constexpr const char* kTextProperties[] = {"text",      "toolTip",   "windowTitle",   "placeholderText",
+                                           "title",     "statusTip", "whatsThis",     "accessibleName"};
+
+void ResolveProperties(QWidget* widget) {
+    for (const char* name : kTextProperties) {
+        const QVariant value = widget->property(name);
+        if (value.typeId() != QMetaType::QString) continue;
+        const QString raw = value.toString();
+        if (!raw.startsWith(u'@')) continue;
+        if (auto key = SkinTextKey(raw)) widget->setProperty((QByteArray(name) + "Key").constData(), *key);
+        widget->setProperty(name, ResolveSkinText(raw));
+    }
+}
+
+void ResolveItems(QWidget* widget) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, ResolveSkinText(combo->itemText(i)));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setTabText(i, ResolveSkinText(tabs->tabText(i)));
+            tabs->setTabToolTip(i, ResolveSkinText(tabs->tabToolTip(i)));
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setText(ResolveSkinText(list->item(i)->text()));
+    }
+}
+
+}  // namespace
+
+Result<LanguageTable> LanguageTable::Load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString()};
+    QXmlStreamReader xml(&file);
+    LanguageTable table;
+    if (!xml.readNextStartElement() || xml.name() != u"Language")
+        return FileError(path, xml, QStringLiteral("the root element must be <Language>"));
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"Text") return FileError(path, xml, QStringLiteral("unknown element <%1>").arg(xml.name()));
+        const QString key = xml.attributes().value(QLatin1String("key")).toString();
+        const qint64 line = xml.lineNumber();
+        const QString text = xml.readElementText();
+        if (xml.hasError()) break;
+        if (key.isEmpty()) return FileError(path, xml, QStringLiteral("<Text> without a key"));
+        if (table.texts_.contains(key))
+            return Error{QStringLiteral("%1 line %2: duplicate key \"%3\"").arg(path).arg(line).arg(key).toStdString()};
+        table.texts_.insert(key, text);
+    }
+    if (xml.hasError()) return FileError(path, xml, xml.errorString());
+    return table;
+}
+
+QString LanguageTable::Text(const QString& key) const {
+    auto it = texts_.constFind(key);
+    return it == texts_.constEnd() ? key : *it;
+}
+
+void LanguageTable::Merge(const LanguageTable& over) {
+    for (auto it = over.texts_.constBegin(); it != over.texts_.constEnd(); ++it) texts_.insert(it.key(), it.value());
+}
+
+Status LoadLanguage(const QString& folder) {
+    auto base = LanguageTable::Load(folder + QStringLiteral("/lan.xml"));
+    if (!base) return Error{base.error()};
+    LanguageTable table = std::move(*base);
+    const QString code = qEnvironmentVariable("MOUSECFG_LANG").trimmed();
+    Status status;
+    if (!code.isEmpty() && code != u"en") {
+        if (!IsLanguageCode(code)) {
+            status = Error{QStringLiteral("MOUSECFG_LANG=%1 is not a language code").arg(code).toStdString()};
+        } else if (auto over = LanguageTable::Load(folder + QStringLiteral("/lan_%1.xml").arg(code))) {
+            table.Merge(*over);
+        } else {
+            status = Error{over.error()};
+        }
+    }
+    SetLanguage(std::move(table));
+    return status;
+}
+
+void SetLanguage(LanguageTable table) { Table() = std::move(table); }
+
+const LanguageTable& Language() { return Table(); }
+
+QString LangText(const QString& key) {
+    if (!Table().Has(key) && !key.isEmpty()) {
+        static QSet<QString> reported;
+        if (!reported.contains(key)) {
+            reported.insert(key);
+            DebugTrace("language key missing: %s\r\n", key.toUtf8().constData());
+        }
+    }
+    return Table().Text(key);
+}
+
+std::optional<QString> SkinTextKey(const QString& raw) {
+    if (raw.size() < 2 || raw[0] != u'@' || raw[1] == u'@') return std::nullopt;
+    return raw.mid(1);
+}
+
+QString ResolveSkinText(const QString& raw) {
+    if (auto key = SkinTextKey(raw)) return LangText(*key);
+    if (raw.startsWith(QStringLiteral("@@"))) return raw.mid(1);
+    return raw;
+}
+
+void ResolveSkinTexts(QWidget* root) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        ResolveProperties(widget);
+        ResolveItems(widget);
+    }
+}
+
+void SetTextKey(QWidget* control, const QString& key) {
+    if (!control) return;
+    control->setProperty("text", LangText(key));
+    control->setProperty("textKey", key);
+}
+
+void SetPlainText(QWidget* control, const QString& text) {
+    if (!control) return;
+    control->setProperty("text", text);
+    control->setProperty("textKey", QVariant());
+}
+
+QString ControlText(const QWidget* control) { return control ? control->property("text").toString() : QString(); }
+
+}  // namespace mousecfg

@@ -1,0 +1,66 @@
+#pragma once
+// Pop-up menus built from layout files in the skin folder:
+//
+//   <Menu>
+//     <Item name="configuration" text="@configuration_text"/>
+//     <Separator/>
+//     <Menu name="menu_dpi" text="@menu_dpi_text">      (a sub-menu)
+//       <Item name="dpi_up" text="@dpi_up_text" icon="skins/x.png"/>
+//     </Menu>
+//   </Menu>
+//
+// `text` is written like skin texts ("@key" is a language key). At most one
+// menu window is open at a time; choosing an item posts message 1027 with
+// the item's name to the menu's receiver (the main window).
+
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+
+#include "common/result.h"
+
+namespace mousecfg {
+
+struct MenuEntry {
+    enum class Kind { Item, Separator, SubMenu };
+    Kind kind = Kind::Item;
+    QString name;
+    QString text;  // as written: "@key" or plain
+    QString icon;  // file in the skin folder, optional
+    QList<MenuEntry> children;  // sub-menu entries
+};
+
+// Parses a layout file; fails on a parse error, an unknown element, an item
+// without a name, or two items of one name, naming the file and line.
+Result<QList<MenuEntry>> ParseMenuLayout(const QString& path);
+
+class CMenuWnd : public QMenu {
+    Q_OBJECT
+
+public:
+    // Builds the menu of `layoutFile` (closing any menu still open). Its
+    // items post 1027 with their name to `receiver`.
+    static Result<CMenuWnd*> Create(const QString& layoutFile, QObject* receiver);
+    // Create, then Popup at `pos` (screen coordinates).
+    static Result<CMenuWnd*> Open(const QString& layoutFile, QObject* receiver, QPoint pos,
+                                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+    static CMenuWnd* Current();
+    static void CloseCurrent();
+
+    // Opens the menu with the corner named by `align` at `pos`.
+    void Popup(QPoint pos, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+    // The visible items of the top level (sub-menus count, separators don't).
+    int TopLevelItemCount() const;
+    QAction* FindItem(const QString& name) const;
+    QString LayoutFile() const { return layout_file_; }
+
+private:
+    CMenuWnd(QString layoutFile, QObject* receiver);
+    void Fill(QMenu* menu, const QList<MenuEntry>& entries);
+
+    QString layout_file_;
+    QPointer<QObject> receiver_;
+};
+
+}  // namespace mousecfg

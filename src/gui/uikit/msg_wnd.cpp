@@ -1,0 +1,44 @@
+#include "uikit/msg_wnd.h"
+
+#include "common/trace.h"
+#include "uikit/language.h"
+
+namespace mousecfg {
+namespace {
+
+bool g_no_device_open = false;
+
+}  // namespace
+
+CMsgWnd::CMsgWnd(QWidget* owner) : WindowImplBase(owner) {}
+
+void CMsgWnd::InitWindow() {
+    SetTextKey(FindControl(QStringLiteral("label_title")), title_key_);
+    SetTextKey(FindControl(QStringLiteral("label_string")), message_key_);
+}
+
+void CMsgWnd::OnClick(const Notification& notification) {
+    if (notification.name == u"ok_btn") Close(1);
+    else if (notification.name == u"cancel_btn" || notification.name == u"exit_btn") Close(0);
+}
+
+bool CMsgWnd::NoDeviceMessageOpen() { return g_no_device_open; }
+
+int CMsgWnd::MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner) {
+    const bool guarded = messageKey == QLatin1String(kNoDeviceMessageKey);
+    if (guarded && g_no_device_open) return kRefused;
+
+    CMsgWnd box(owner);
+    box.SetTitle(titleKey);
+    box.SetMsg(messageKey);
+    if (Status created = box.Create(QStringLiteral("MsgWnd")); !created) {
+        DebugTrace("%s\r\n", created.error().c_str());
+        return 0;
+    }
+    if (guarded) g_no_device_open = true;
+    const int result = box.ShowModal(coverOwner);
+    if (guarded) g_no_device_open = false;
+    return result;
+}
+
+}  // namespace mousecfg

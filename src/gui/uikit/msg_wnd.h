@@ -1,0 +1,44 @@
+#pragma once
+// The message and confirmation box ("msg.xml" -> msg.ui). The caller gives a
+// title key and a message key; "ok_btn" closes with 1, "cancel_btn" and
+// "exit_btn" with 0. A skin without "cancel_btn" works the same.
+
+#include "uikit/window_base.h"
+
+namespace mousecfg {
+
+inline constexpr char kNoDeviceMessageKey[] = "no_connect_device_text";
+inline constexpr char kWarningTitleKey[] = "warning_title_text";
+
+class CMsgWnd : public WindowImplBase {
+    Q_OBJECT
+
+public:
+    // What MessageBox returns when the one-at-a-time no-device box is
+    // already open.
+    static constexpr int kRefused = -1;
+
+    explicit CMsgWnd(QWidget* owner = nullptr);
+
+    void SetTitle(const QString& titleKey) { title_key_ = titleKey; }
+    void SetMsg(const QString& messageKey) { message_key_ = messageKey; }
+
+    // Builds, centres and runs the box; 1 = confirmed. Only one
+    // "no_connect_device_text" box is up at a time: another request while it
+    // is open returns kRefused without showing anything. A skin that cannot
+    // be loaded is reported and counts as not confirmed.
+    static int MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner = false);
+    static bool NoDeviceMessageOpen();
+
+protected:
+    QString GetSkinFile() const override { return QStringLiteral("msg.xml"); }
+    QString GetWindowClassName() const override { return QStringLiteral("MsgWnd"); }
+    void InitWindow() override;
+    void OnClick(const Notification& notification) override;
+
+private:
+    QString title_key_;
+    QString message_key_;
+};
+
+}  // namespace mousecfg

@@ -1,0 +1,51 @@
+#pragma once
+// Skins: window layouts are Qt Designer .ui files in the skin folder (P/res).
+// A window asks for its skin by the name it has always had ("msg.xml"); the
+// file read is the .ui of the same stem ("msg.ui"). Controls are found by
+// objectName. Our own controls (controls.h, color_palette.h, skin_list.h) are
+// created from their class names in the .ui.
+
+#include <QString>
+#include <QStringList>
+#include <QUiLoader>
+
+#include "common/result.h"
+
+class QApplication;
+class QWidget;
+
+namespace mousecfg {
+
+// Where skin files are looked up, first hit wins. Default: P/res.
+void SetSkinFolders(QStringList folders);
+QStringList SkinFolders();
+
+// The path of a skin file in the skin folders, empty when none holds it.
+QString FindSkinFile(const QString& file);
+// "msg.xml" -> "msg.ui"; other names unchanged.
+QString SkinUiName(const QString& skinFile);
+
+class SkinLoader : public QUiLoader {
+public:
+    explicit SkinLoader(QObject* parent = nullptr);
+    QWidget* createWidget(const QString& className, QWidget* parent = nullptr, const QString& name = QString()) override;
+
+    // The class names of our own controls.
+    static QStringList CustomClassNames();
+};
+
+// Loads a window or item skin under `parent`, with language keys resolved.
+// Fails with a message naming the file when it is missing or broken. Warnings
+// of the loader (an unknown class, a bad property) are returned in `warnings`
+// when given, else traced.
+Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent, QStringList* warnings = nullptr);
+
+// Applies the theme style sheet (theme.qss of the skin folders) to the
+// application. Without one the application keeps its default look.
+Status ApplyTheme(QApplication& app);
+
+// Tells the user, on stderr and (with a display) in a plain message box,
+// that a skin could not be loaded. The caller then ends the program.
+void ReportFatalSkinError(const QString& text);
+
+}  // namespace mousecfg

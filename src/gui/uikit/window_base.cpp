@@ -1,0 +1,191 @@
+#include "uikit/window_base.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <optional>
+
+#include "uikit/notify_hub.h"
+#include "uikit/skin_loader.h"
+
+namespace mousecfg {
+
+WindowImplBase::WindowImplBase(QWidget* owner) : QWidget(owner) {
+    hub_ = new NotifyHub([this](QWidget* sender, NotifyType type, intptr_t w, intptr_t l) { Dispatch(sender, type, w, l); },
+                         this);
+    // A click on the window's background takes the focus from an edit box, so
+    // the edit reports "killfocus" as it would on any other click.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+WindowImplBase::~WindowImplBase() {
+    ReleaseAppMessageWindow(this);
+    if (loop_) loop_->quit();
+}
+
+Status WindowImplBase::Create(const QString& windowName) {
+    setWindowFlags(GetWindowFlags());
+    auto root = LoadSkin(GetSkinFile(), this);
+    if (!root) return Error{root.error()};
+    root_ = *root;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(root_);
+    setFixedSize(root_->size());
+    setWindowTitle(!root_->windowTitle().isEmpty() ? root_->windowTitle()
+                   : !windowName.isEmpty()         ? windowName
+                                                   : GetWindowClassName());
+    hub_->Wire(root_);
+    InitWindow();
+    return {};
+}
+
+int WindowImplBase::ShowModal(bool coverOwner) {
+    std::optional<ScopedCover> cover;
+    if (coverOwner) cover.emplace(parentWidget());
+    result_ = 0;
+    if (close_requested_) {  // closed during InitWindow
+        close_requested_ = false;
+        return result_;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    CenterWindow();
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    loop_ = &loop;
+    QPointer<WindowImplBase> alive(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (!alive) return 0;
+    loop_ = nullptr;
+    return result_;
+}
+
+void WindowImplBase::Close(int result) {
+    result_ = result;
+    hide();
+    if (loop_) loop_->quit();
+    else close_requested_ = true;
+}
+
+void WindowImplBase::CenterWindow() {
+    QWidget* owner = parentWidget();
+    QRect area;
+    if (owner && owner->isVisible() && !owner->isMinimized()) {
+        area = owner->frameGeometry();
+    } else {
+        QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+QWidget* WindowImplBase::FindControl(const QString& name) const {
+    if (!root_ || name.isEmpty()) return nullptr;
+    if (root_->objectName() == name) return root_;
+    return root_->findChild<QWidget*>(name);
+}
+
+void WindowImplBase::AddVirtualWnd(const QString& pageName, CNotifyPump* pump) { pages_.insert(pageName, pump); }
+
+void WindowImplBase::RemoveVirtualWnd(const QString& pageName) { pages_.remove(pageName); }
+
+void WindowImplBase::WireControls(QWidget* root) { hub_->Wire(root); }
+
+void WindowImplBase::SetTimer(QWidget* control, int id, int ms) { hub_->SetTimer(control, id, ms); }
+
+void WindowImplBase::KillTimer(QWidget* control, int id) { hub_->KillTimer(control, id); }
+
+void WindowImplBase::SendNotify(QWidget* control, NotifyType type, intptr_t wParam, intptr_t lParam) {
+    Dispatch(control, type, wParam, lParam);
+}
+
+QString WindowImplBase::PageOf(const QWidget* control) const {
+    for (const QWidget* w = control; w && w != this; w = w->parentWidget())
+        if (pages_.contains(w->objectName())) return w->objectName();
+    return {};
+}
+
+void WindowImplBase::Dispatch(QWidget* sender, NotifyType type, intptr_t wParam, intptr_t lParam) {
+    Notification notification;
+    notification.type = type;
+    notification.sender = sender;
+    notification.name = sender ? sender->objectName() : QString();
+    notification.page = PageOf(sender);
+    notification.wParam = wParam;
+    notification.lParam = lParam;
+    if (!notification.page.isEmpty()) {
+        pages_.value(notification.page)->NotifyPump(notification);
+        return;
+    }
+    Notify(notification);
+}
+
+void WindowImplBase::Notify(const Notification& notification) {
+    if (notification.type == NotifyType::Click) OnClick(notification);
+}
+
+intptr_t WindowImplBase::HandleCustomMessage(const WindowMessage&, bool& handled) {
+    handled = false;
+    return 0;
+}
+
+bool WindowImplBase::event(QEvent* event) {
+    if (event->type() == AppMessageEvent::EventType()) {
+        auto* message = static_cast<AppMessageEvent*>(event);
+        bool handled = false;
+        message->result = HandleCustomMessage(message->message(), handled);
+        message->handled = handled;
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void WindowImplBase::closeEvent(QCloseEvent* event) {
+    if (loop_) {
+        Close(0);
+        event->accept();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void WindowImplBase::keyPressEvent(QKeyEvent* event) {
+    if (loop_ && event->key() == Qt::Key_Escape) {
+        Close(0);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// The skin's "captionHeight" (a property of its root) is the strip at the top
+// by which the frameless window is dragged.
+void WindowImplBase::mousePressEvent(QMouseEvent* event) {
+    const int caption = root_ ? root_->property("captionHeight").toInt() : 0;
+    if (event->button() == Qt::LeftButton && event->position().y() < caption && windowHandle()) {
+        windowHandle()->startSystemMove();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+ScopedCover::ScopedCover(QWidget* window) {
+    if (!window) return;
+    cover_ = window->findChild<QWidget*>(QString::fromLatin1(kCoverControlName));
+    if (cover_) {
+        cover_->show();
+        cover_->raise();
+    }
+}
+
+ScopedCover::~ScopedCover() {
+    if (cover_) cover_->hide();
+}
+
+}  // namespace mousecfg
