@@ -51,8 +51,12 @@ DeviceLibrary DeviceLibrary::Load(const std::filesystem::path& file) {
     const std::string path = std::filesystem::absolute(file).string();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        const char* error = dlerror();
-        return Absent("cannot load " + path + ": " + (error != nullptr ? error : "unknown error"));
+        const char* raw = dlerror();
+        std::string error = raw != nullptr ? raw : "unknown error";
+        if (error.rfind(path + ": ", 0) == 0) {
+            error.erase(0, path.size() + 2);  // the loader's message repeats the path
+        }
+        return Absent("cannot load " + path + ": " + error);
     }
     DeviceFunctions functions;
     ForEachExport(functions, [handle](const char* name, auto& entry) {

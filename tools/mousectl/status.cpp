@@ -1,0 +1,130 @@
+// mousectl status: opens the mouse the way the program does at start (through
+// the device plug-in in the program folder) and prints whether it is there,
+// its firmware version and its status bytes. Only reads: the status is
+// fetched but not written back.
+
+#include "command.h"
+#include "common/sleeper.h"
+#include "config/device_description.h"
+#include "device/device_connection.h"
+#include "device/device_status.h"
+#include "record_text.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace mousectl {
+namespace {
+
+using namespace mousecfg;
+
+void IgnoreDeviceMessages(void*, unsigned, uintptr_t, intptr_t) {}
+
+std::string HexBytes(const uint8_t* bytes, size_t count, const char* separator) {
+    std::string text;
+    char pair[3];
+    for (size_t i = 0; i < count; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        text += (i == 0 ? "" : separator) + std::string(pair);
+    }
+    return text;
+}
+
+std::string Hex4(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04x", value);
+    return text;
+}
+
+std::string FirmwareText(const FirmwareCheck& check) {
+    if (check.match == FirmwareMatch::kUnreadable) {
+        return "unreadable";
+    }
+    return HexBytes(&check.device_high, 1, "") + "." + HexBytes(&check.device_low, 1, "");
+}
+
+const char* MatchText(FirmwareMatch match) {
+    switch (match) {
+    case FirmwareMatch::kMatch:
+        return "match";
+    case FirmwareMatch::kMismatch:
+        return "mismatch";
+    case FirmwareMatch::kUnreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+std::string ExpectedText(const DeviceDescription& d) {
+    if (d.ExpectedFirmwareHigh < 0 || d.ExpectedFirmwareLow < 0) {
+        return "none";
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x.%02x", static_cast<unsigned>(d.ExpectedFirmwareHigh),
+                  static_cast<unsigned>(d.ExpectedFirmwareLow));
+    return text;
+}
+
+struct StatusReport {
+    FirmwareCheck firmware;
+    FrameReply status;
+};
+
+void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
+    const std::string status =
+        report.status.ok ? HexBytes(&report.status.frame[1], 6, " ") : "unreadable";
+    if (json) {
+        std::cout << JsonObject()
+                         .AddRaw("present", "true")
+                         .Add("vendor_id", Hex4(d.VendorId))
+                         .Add("product_id", Hex4(d.ProductId))
+                         .AddRaw("scrambled", d.ScrambleOn ? "true" : "false")
+                         .Add("firmware", FirmwareText(report.firmware))
+                         .Add("expected_firmware", ExpectedText(d))
+                         .Add("firmware_check", MatchText(report.firmware.match))
+                         .Add("status", status)
+                         .str()
+                  << "\n";
+        return;
+    }
+    std::cout << "device    present (" << Hex4(d.VendorId) << ":" << Hex4(d.ProductId) << ", "
+              << (d.ScrambleOn ? "scrambled" : "plain") << " frames)\n"
+              << "firmware  " << FirmwareText(report.firmware) << " (expected " << ExpectedText(d)
+              << ": " << MatchText(report.firmware.match) << ")\n"
+              << "status    " << status << "\n";
+}
+
+int RunStatus(const Args& args) {
+    const DeviceDescription description = LoadDeviceDescription();
+    const DeviceLibrary library = DeviceLibrary::LoadFromProgramFolder();
+    if (!library.present()) {
+        return Fail("device plug-in unavailable: " + library.absence_reason());
+    }
+    RealSleeper sleeper;
+    DeviceLink link(library, description, sleeper);
+    DeviceConnection connection(link, description);
+    StatusReport report;
+    connection.SetStatusExchange(
+        [&report](DeviceLink& opened) { report.status = ReadDeviceStatus(opened); });
+    const StartOutcome outcome = connection.OpenDeviceAtStart(IgnoreDeviceMessages, nullptr);
+    if (outcome.present) {
+        report.firmware =
+            outcome.firmware ? *outcome.firmware : QueryFirmwareVersion(link, description);
+    }
+    library.Close_DevMonitor(); // stop the plug-in's watcher before the process ends
+    if (!outcome.present) {
+        return Fail("no mouse " + Hex4(description.VendorId) + ":" + Hex4(description.ProductId) +
+                    " found");
+    }
+    Print(description, report, args.flag("--json"));
+    return 0;
+}
+
+} // namespace
+
+MOUSECTL_COMMAND("status", "status [--json]",
+                 "open the mouse as the program does; print presence, firmware and status",
+                 RunStatus);
+
+} // namespace mousectl
