@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "model/name_text.h"
+#include "model/profile_defaults.h"
+#include "model/record_file.h"
+#include "model/store_files.h"
+
+namespace mousecfg {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A program folder of its own for each test; the stores live in its Data.
+class Stores : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "mousecfg-stores-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        home_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(home_); }
+
+    fs::path data() const { return home_ / "Data"; }
+    StoreFiles store() const { return StoreFiles(data()); }
+
+    // Three different profiles with stale units after their names' terminators.
+    static ProfileList ThreeProfiles() {
+        ProfileList profiles;
+        for (int i = 0; i < 3; ++i) {
+            ProfileRecord record = MakeDefaultRecord(3104);
+            std::fill(std::begin(record.profile_name), std::end(record.profile_name), u'#');
+            WriteName(record.profile_name, u"P" + Utf8ToUtf16(std::to_string(i)));
+            record.reserved_314[5] = static_cast<std::uint8_t>(0x40 + i);
+            record.buttons[31].reserved_232[100] = 0x7E;
+            profiles.push_back(record);
+        }
+        return profiles;
+    }
+
+    std::vector<fs::path> Listing() const {
+        std::vector<fs::path> names;
+        for (const auto& entry : fs::directory_iterator(data())) {
+            names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path home_;
+};
+
+TEST_F(Stores, FreshFolderGetsIndexAndFirstProfileOnly) {
+    const LoadedStores loaded = store().LoadAll(3335, u"Profile");
+    EXPECT_TRUE(loaded.problems.empty());
+    ASSERT_EQ(loaded.profiles.size(), 1u);
+    EXPECT_EQ(ReadName(loaded.profiles[0].profile_name), u"Profile1");
+    EXPECT_EQ(loaded.index.current_profile_index, 0);
+    EXPECT_TRUE(loaded.macros.empty());
+    EXPECT_TRUE(loaded.guns.empty());
+    EXPECT_EQ(ReadBytes(data() / "Data.bin"), std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(fs::file_size(data() / "profile.bin"), 59088u);
+    EXPECT_EQ(Listing(), (std::vector<fs::path>{"Data.bin", "profile.bin"}));
+}
+
+TEST_F(Stores, ThreeRecordsRoundTripByteForByte) {
+    fs::create_directories(data());
+    const auto image = BytesFromRecords(std::span<const ProfileRecord>(ThreeProfiles()));
+    WriteBytes(data() / "profile.bin", image);
+    WriteBytes(data() / "Data.bin", {2, 0, 0, 0, 0x11, 0x22, 0x33, 0x44});
+    MacroRecord macro{};
+    WriteName(macro.macro_name, u"m");
+    macro.action_count = 3;
+    GunRecord gun{};
+    gun.bullet_count = 30;
+    const auto macro_image = BytesFromRecords(std::span(&macro, 1));
+    const auto gun_image = BytesFromRecords(std::span(&gun, 1));
+    WriteBytes(data() / "macro.bin", macro_image);
+    WriteBytes(data() / "gun.bin", gun_image);
+
+    const LoadedStores loaded = store().LoadAll(3335, u"Profile");
+    EXPECT_TRUE(loaded.problems.empty());
+    ASSERT_EQ(loaded.profiles.size(), 3u);
+    EXPECT_EQ(ReadName(loaded.profiles[2].profile_name), u"P2");
+    EXPECT_EQ(loaded.index.current_profile_index, 2);
+    EXPECT_EQ(loaded.index.reserved, 0x44332211);
+    ASSERT_EQ(loaded.macros.size(), 1u);
+    EXPECT_EQ(loaded.macros[0].action_count, 3);
+    ASSERT_EQ(loaded.guns.size(), 1u);
+
+    ASSERT_TRUE(store().SaveProfiles(loaded.profiles).ok());
+    ASSERT_TRUE(store().SaveCurrentIndex(loaded.index).ok());
+    ASSERT_TRUE(store().SaveMacros(loaded.macros).ok());
+    ASSERT_TRUE(store().SaveGuns(loaded.guns).ok());
+    EXPECT_EQ(ReadBytes(data() / "profile.bin"), image);
+    EXPECT_EQ(ReadBytes(data() / "Data.bin"),
+              (std::vector<std::uint8_t>{2, 0, 0, 0, 0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(ReadBytes(data() / "macro.bin"), macro_image);
+    EXPECT_EQ(ReadBytes(data() / "gun.bin"), gun_image);
+    EXPECT_EQ(Listing().size(), 4u);  // no temporary or damaged files left behind
+}
+
+TEST_F(Stores, PartialRecordIsDroppedAndTheFileKeptAsideBeforeTheRewrite) {
+    fs::create_directories(data());
+    auto image = BytesFromRecords(std::span<const ProfileRecord>(ThreeProfiles()));
+    image.resize(2 * sizeof(ProfileRecord) + 100);
+    WriteBytes(data() / "profile.bin", image);
+
+    const LoadedStores loaded = store().LoadAll(3335, u"Profile");
+    ASSERT_EQ(loaded.profiles.size(), 2u);
+    ASSERT_EQ(loaded.problems.size(), 1u);
+    EXPECT_NE(loaded.problems[0].find("partial record"), std::string::npos);
+    EXPECT_EQ(ReadBytes(data() / "profile.bin"), image);  // loading alone changes nothing
+
+    ASSERT_TRUE(store().SaveProfiles(loaded.profiles).ok());
+    EXPECT_EQ(fs::file_size(data() / "profile.bin"), 2 * sizeof(ProfileRecord));
+    const auto names = Listing();
+    ASSERT_EQ(names.size(), 3u);  // Data.bin, profile.bin, the damaged copy
+    const fs::path kept = names[2];
+    EXPECT_EQ(kept.string().rfind("profile.bin.damaged-", 0), 0u) << kept;
+    EXPECT_EQ(ReadBytes(data() / kept), image);
+
+    ASSERT_TRUE(store().SaveProfiles(loaded.profiles).ok());
+    EXPECT_EQ(Listing().size(), 3u);  // a whole file is not copied again
+}
+
+TEST_F(Stores, ShortIndexAndEmptyProfileFileCountAsMissing) {
+    fs::create_directories(data());
+    WriteBytes(data() / "Data.bin", {5, 0, 0});
+    WriteBytes(data() / "profile.bin", {});
+    WriteBytes(data() / "macro.bin", {});
+
+    const LoadedStores loaded = store().LoadAll(3335, u"Profile");
+    EXPECT_EQ(loaded.index.current_profile_index, 0);
+    ASSERT_EQ(loaded.profiles.size(), 1u);
+    EXPECT_EQ(ReadName(loaded.profiles[0].profile_name), u"Profile1");
+    EXPECT_EQ(ReadBytes(data() / "Data.bin"), std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(fs::file_size(data() / "profile.bin"), 59088u);
+    EXPECT_EQ(fs::file_size(data() / "macro.bin"), 0u);  // an empty library stays as it is
+    EXPECT_FALSE(fs::exists(data() / "gun.bin"));
+    const auto names = Listing();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const fs::path& name) {
+        return name.string().rfind("Data.bin.damaged-", 0) == 0;
+    }));
+}
+
+TEST_F(Stores, IndexOutsideTheListSelectsTheFirstProfile) {
+    fs::create_directories(data());
+    WriteBytes(data() / "profile.bin",
+               BytesFromRecords(std::span<const ProfileRecord>(ThreeProfiles())));
+    WriteBytes(data() / "Data.bin", {3, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(store().LoadAll(3335, u"Profile").index.current_profile_index, 0);
+    WriteBytes(data() / "Data.bin", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    EXPECT_EQ(store().LoadAll(3335, u"Profile").index.current_profile_index, 0);
+}
+
+TEST_F(Stores, DataBeingAPlainFileIsAClearErrorAndTheFileSurvives) {
+    WriteBytes(data(), {'k', 'e', 'e', 'p'});
+    const LoadedStores loaded = store().LoadAll(3335, u"Profile");
+    ASSERT_EQ(loaded.profiles.size(), 1u);  // the program still runs on a first profile
+    ASSERT_FALSE(loaded.problems.empty());
+    const Status saved = store().SaveMacros({});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("is a file, not a folder"), std::string::npos) << saved.error();
+    EXPECT_EQ(ReadBytes(data()), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+TEST_F(Stores, FailedWriteLeavesTheOldFileIntact) {
+    fs::create_directories(data());
+    const auto image = BytesFromRecords(std::span<const ProfileRecord>(ThreeProfiles()));
+    WriteBytes(data() / "profile.bin", image);
+    // A disk that fills up half-way through the new file.
+    const StoreFiles full_disk(data(), [](int fd, std::span<const std::uint8_t> bytes) {
+        WriteAllToFd(fd, bytes.first(bytes.size() / 2));
+        errno = ENOSPC;
+        return false;
+    });
+    const Status saved = full_disk.SaveProfiles(ProfileList(1, MakeDefaultRecord(3335)));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("write"), std::string::npos) << saved.error();
+    EXPECT_NE(saved.error().find("No space left"), std::string::npos) << saved.error();
+    EXPECT_EQ(ReadBytes(data() / "profile.bin"), image);
+    EXPECT_EQ(Listing(), (std::vector<fs::path>{"profile.bin"}));  // temporary file removed
+}
+
+TEST_F(Stores, SaveIntoAFolderThatIsNotThereCreatesIt) {
+    const StoreFiles nested(home_ / "a" / "Data");
+    ASSERT_TRUE(nested.SaveGuns({}).ok());
+    EXPECT_EQ(fs::file_size(home_ / "a" / "Data" / "gun.bin"), 0u);
+}
+
+TEST(AtomicFile, ReportsAFolderThatDoesNotExist) {
+    const std::uint8_t byte = 1;
+    const Status saved = SaveFileAtomically("/nonexistent-mousecfg/x.bin", std::span(&byte, 1));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.error().find("x.bin"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mousecfg
