@@ -50,6 +50,8 @@ int Set_VIDPID(uint32_t vendor_id, uint32_t product_id) {
     });
 }
 
+// Watches the mouse selected at this moment: Set_VIDPID comes first in the
+// program's start-up, and a later one takes effect at the next Open_DevMonitor.
 int Open_DevMonitor(TorvaneMessageCallback callback, void* ctx, unsigned device_event_msg,
                     unsigned presence_msg) {
     return Guarded("Open_DevMonitor", [&] {
