@@ -1,0 +1,139 @@
+#include "settings.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace vmouse {
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Bytes in a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead.
+size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
+    }
+    if ((lead & 0xF8) == 0xF0) {
+        return 4;
+    }
+    return 0;
+}
+
+// Code points of a UTF-8 text; nullopt on malformed input.
+std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
+    std::vector<char32_t> points;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = Utf8SequenceLength(lead);
+        if (length == 0 || i + length > text.size()) {
+            return std::nullopt;
+        }
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return std::nullopt;
+            }
+            point = (point << 6) | (next & 0x3F);
+        }
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+// UTF-16 units: a code point above the basic plane takes a surrogate pair.
+std::vector<uint16_t> ToUtf16(const std::vector<char32_t>& points) {
+    std::vector<uint16_t> units;
+    for (char32_t point : points) {
+        if (point > 0xFFFF) {
+            const char32_t rest = point - 0x10000;
+            units.push_back(static_cast<uint16_t>(0xD800 | (rest >> 10)));
+            units.push_back(static_cast<uint16_t>(0xDC00 | (rest & 0x3FF)));
+        } else {
+            units.push_back(static_cast<uint16_t>(point));
+        }
+    }
+    return units;
+}
+
+}  // namespace
+
+std::optional<mousecfg::FrameKey> ParseLinkKey(std::string_view utf8) {
+    const auto points = DecodeUtf8(utf8);
+    if (!points) {
+        return std::nullopt;
+    }
+    const std::vector<uint16_t> units = ToUtf16(*points);
+    mousecfg::FrameKey key{};
+    if (units.size() != key.size()) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < key.size(); ++i) {
+        key[i] = static_cast<uint8_t>(units[i] & 0xFF);
+    }
+    return key;
+}
+
+template <size_t N>
+std::optional<std::array<uint8_t, N>> ParseHexBytes(std::string_view text) {
+    std::array<uint8_t, N> bytes{};
+    if (text.size() != 2 * N) {
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < N; ++i) {
+        const int high = HexDigit(text[2 * i]);
+        const int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return bytes;
+}
+
+template std::optional<std::array<uint8_t, 2>> ParseHexBytes<2>(std::string_view);
+template std::optional<std::array<uint8_t, 6>> ParseHexBytes<6>(std::string_view);
+
+// A malformed value falls back to the default rather than stopping the
+// mouse: a test harness sees the value actually used in the state file.
+Settings ReadSettings() {
+    Settings settings;
+    settings.trace_path = Env("VMOUSE_TRACE");
+    settings.state_path = Env("VMOUSE_STATE");
+    settings.control_path = Env("VMOUSE_CONTROL");
+    settings.key = ParseLinkKey(Env("VMOUSE_KEY"));
+    if (auto firmware = ParseHexBytes<2>(Env("VMOUSE_FIRMWARE"))) {
+        settings.firmware = *firmware;
+    }
+    if (auto status = ParseHexBytes<6>(Env("VMOUSE_STATUS"))) {
+        settings.status = *status;
+    }
+    settings.present = Env("VMOUSE_PRESENT") != "0";
+    return settings;
+}
+
+}  // namespace vmouse
