@@ -2,14 +2,6 @@
 // Data.ini, or a macro or gun store / exchange file) as text or JSON. The kind
 // follows from the file name; a size that does not fit the kind is an error.
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <filesystem>
-#include <iostream>
-#include <optional>
-#include <string>
-
 #include "command.h"
 #include "config/device_description.h"
 #include "model/atomic_file.h"
@@ -18,6 +10,14 @@
 #include "model/store_files.h"
 #include "record_text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
 namespace mousectl {
 namespace {
 
@@ -25,12 +25,12 @@ using namespace mousecfg;
 namespace fs = std::filesystem;
 
 enum class FileKind {
-    kDeviceDescription,  // Data.ini
-    kIndex,              // Data.bin
-    kOneProfile,         // .pbin
-    kProfiles,           // profile.bin
-    kMacros,             // macro.bin, .mbin, .mbins
-    kGuns,               // gun.bin, .gbin, .gbins
+    kDeviceDescription, // Data.ini
+    kIndex,             // Data.bin
+    kOneProfile,        // .pbin
+    kProfiles,          // profile.bin
+    kMacros,            // macro.bin, .mbin, .mbins
+    kGuns,              // gun.bin, .gbin, .gbins
 };
 
 std::string Lower(std::string text) {
@@ -65,8 +65,8 @@ std::optional<FileKind> KindOf(const fs::path& path) {
 
 std::string SizeProblem(const fs::path& path, std::size_t size, std::size_t record_size,
                         const char* what) {
-    return path.string() + " has " + std::to_string(size) + " bytes: " +
-           std::to_string(size / record_size) + " whole " + what + " of " +
+    return path.string() + " has " + std::to_string(size) +
+           " bytes: " + std::to_string(size / record_size) + " whole " + what + " of " +
            std::to_string(record_size) + " bytes and " + std::to_string(size % record_size) +
            " bytes left over";
 }
@@ -115,8 +115,8 @@ void PrintProfiles(std::span<const ProfileRecord> profiles, std::int32_t sensor,
         if (json) {
             items.push_back(ProfileJson(profiles[i], sensor));
         } else {
-            std::cout << (i == 0 ? "" : "\n") << "profile " << i + 1 << " of "
-                      << profiles.size() << "\n";
+            std::cout << (i == 0 ? "" : "\n") << "profile " << i + 1 << " of " << profiles.size()
+                      << "\n";
             PrintProfile(std::cout, profiles[i], sensor);
         }
     }
@@ -128,8 +128,8 @@ void PrintProfiles(std::span<const ProfileRecord> profiles, std::int32_t sensor,
 // Decodes the records of a list file; a partial record at the end is reported
 // after the whole records are shown.
 template <class Record, class Print>
-int InspectRecords(const fs::path& path, const std::vector<std::uint8_t>& bytes,
-                   const char* what, Print print) {
+int InspectRecords(const fs::path& path, const std::vector<std::uint8_t>& bytes, const char* what,
+                   Print print) {
     const auto records = RecordsFromBytes<Record>(bytes);
     print(std::span<const Record>(records));
     if (HasPartialRecord<Record>(bytes.size())) {
@@ -186,42 +186,41 @@ int RunInspect(const Args& args) {
         return Fail("--sensor takes a whole number");
     }
     switch (*kind) {
-        case FileKind::kIndex: {
-            if (bytes->size() != sizeof(CurrentIndexRecord)) {
-                return Fail(path.string() + " has " + std::to_string(bytes->size()) +
-                            " bytes; Data.bin holds exactly 8");
-            }
-            const CurrentIndexRecord index = RecordsFromBytes<CurrentIndexRecord>(*bytes)[0];
-            json ? void(std::cout << IndexJson(index) << "\n") : PrintIndex(std::cout, index);
-            return 0;
+    case FileKind::kIndex: {
+        if (bytes->size() != sizeof(CurrentIndexRecord)) {
+            return Fail(path.string() + " has " + std::to_string(bytes->size()) +
+                        " bytes; Data.bin holds exactly 8");
         }
-        case FileKind::kOneProfile:
-            if (bytes->size() != sizeof(ProfileRecord)) {
-                return Fail(path.string() + " has " + std::to_string(bytes->size()) +
-                            " bytes; a .pbin holds one profile record of 59088 bytes");
-            }
-            [[fallthrough]];
-        case FileKind::kProfiles:
-            return InspectRecords<ProfileRecord>(path, *bytes, "profile records", [&](auto list) {
-                PrintProfiles(list, *sensor, json);
-            });
-        case FileKind::kMacros:
-            return InspectRecords<MacroRecord>(path, *bytes, "macro records", [&](auto list) {
-                PrintList(list, json, MacroLine);
-            });
-        case FileKind::kGuns:
-            return InspectRecords<GunRecord>(path, *bytes, "gun records",
-                                             [&](auto list) { PrintList(list, json, GunLine); });
-        case FileKind::kDeviceDescription:
-            break;
+        const CurrentIndexRecord index = RecordsFromBytes<CurrentIndexRecord>(*bytes)[0];
+        json ? void(std::cout << IndexJson(index) << "\n") : PrintIndex(std::cout, index);
+        return 0;
+    }
+    case FileKind::kOneProfile:
+        if (bytes->size() != sizeof(ProfileRecord)) {
+            return Fail(path.string() + " has " + std::to_string(bytes->size()) +
+                        " bytes; a .pbin holds one profile record of 59088 bytes");
+        }
+        [[fallthrough]];
+    case FileKind::kProfiles:
+        return InspectRecords<ProfileRecord>(path, *bytes, "profile records", [&](auto list) {
+            PrintProfiles(list, *sensor, json);
+        });
+    case FileKind::kMacros:
+        return InspectRecords<MacroRecord>(path, *bytes, "macro records",
+                                           [&](auto list) { PrintList(list, json, MacroLine); });
+    case FileKind::kGuns:
+        return InspectRecords<GunRecord>(path, *bytes, "gun records",
+                                         [&](auto list) { PrintList(list, json, GunLine); });
+    case FileKind::kDeviceDescription:
+        break;
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 MOUSECTL_COMMAND("inspect", "inspect FILE [--json] [--sensor N]",
                  "decode Data.ini, Data.bin, profile.bin, a .pbin, or a macro/gun file",
                  RunInspect);
 
-}  // namespace mousectl
+} // namespace mousectl

@@ -1,15 +1,15 @@
 // mousectl make-default: writes one default profile record, the program
 // folder's Data/Default.pbin.
 
-#include <charconv>
-#include <cstdint>
-#include <string>
-
 #include "command.h"
 #include "model/atomic_file.h"
 #include "model/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
 
 namespace mousectl {
 namespace {
@@ -45,9 +45,9 @@ int RunMakeDefault(const Args& args) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 MOUSECTL_COMMAND("make-default", "make-default --sensor N [--name TEXT] -o FILE",
                  "write a default profile record (59088 bytes) for a sensor", RunMakeDefault);
 
-}  // namespace mousectl
+} // namespace mousectl

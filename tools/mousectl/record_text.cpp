@@ -1,12 +1,12 @@
 #include "record_text.h"
 
-#include <cstdio>
-#include <string_view>
-
 #include "model/action_catalogue.h"
 #include "model/dpi_text.h"
 #include "model/name_text.h"
 #include "model/profile_defaults.h"
+
+#include <cstdio>
+#include <string_view>
 
 namespace mousectl {
 namespace {
@@ -21,9 +21,9 @@ std::string PlainText(std::string_view language_key) {
         std::string_view text;
     };
     static constexpr Word kWords[] = {
-        {"ctrl_text", "Ctrl"},          {"shift_text", "Shift"}, {"alt_text", "Alt"},
-        {"win_text", "Win"},            {"set_macro_text", "macro "},
-        {"set_left_macro_text", "macro "}, {"set_gun_text", "gun "}, {"juji_text", "juji"},
+        {"ctrl_text", "Ctrl"},    {"shift_text", "Shift"},      {"alt_text", "Alt"},
+        {"win_text", "Win"},      {"set_macro_text", "macro "}, {"set_left_macro_text", "macro "},
+        {"set_gun_text", "gun "}, {"juji_text", "juji"},
     };
     for (const Word& word : kWords) {
         if (word.key == language_key) {
@@ -44,7 +44,9 @@ std::string ColorText(std::uint32_t stored) {
     return text;
 }
 
-const char* OnOff(std::int32_t flag) { return flag != 0 ? "on" : "off"; }
+const char* OnOff(std::int32_t flag) {
+    return flag != 0 ? "on" : "off";
+}
 
 std::string SlotName(int slot) {
     const char* layer = slot < kButtonsPerLayer ? "office" : "game";
@@ -80,9 +82,11 @@ std::string JsonList(const T (&values)[N], Format format) {
     return JsonArray(items);
 }
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
+std::string Number(std::int64_t value) {
+    return std::to_string(value);
+}
 
-}  // namespace
+} // namespace
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
@@ -143,14 +147,14 @@ std::string ActionText(const ButtonEntry& entry) {
 std::string ReportRateText(std::int32_t report_rate_index) {
     // The device polls every 8, 4, 2 or 1 ms; anything unknown is sent as 2 ms.
     switch (report_rate_index) {
-        case 0:
-            return "125 Hz";
-        case 1:
-            return "250 Hz";
-        case 3:
-            return "1000 Hz";
-        default:
-            return "500 Hz";
+    case 0:
+        return "125 Hz";
+    case 1:
+        return "250 Hz";
+    case 3:
+        return "1000 Hz";
+    default:
+        return "500 Hz";
     }
 }
 
@@ -256,8 +260,7 @@ std::string Hex(std::uint32_t value, int width) {
     return text;
 }
 
-template <std::size_t N>
-std::string HexBytes(const std::array<std::uint8_t, N>& bytes) {
+template <std::size_t N> std::string HexBytes(const std::array<std::uint8_t, N>& bytes) {
     std::string out;
     for (std::size_t i = 0; i < N; ++i) {
         out += (i == 0 ? "" : " ") + Hex(bytes[i], 2);
@@ -265,19 +268,17 @@ std::string HexBytes(const std::array<std::uint8_t, N>& bytes) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void PrintDescription(std::ostream& out, const DeviceDescription& d) {
     out << "vendor id: " << Hex(d.VendorId, 4) << "\n"
         << "product id: " << Hex(d.ProductId, 4) << "\n"
         << "sensor: " << d.SensorId << "\n"
-        << "lift-off: " << (d.HasLiftOff() ? "adjustable" : "fixed") << ", range "
-        << d.LiftOffMin << ".." << d.LiftOffMax << ", codes " << HexBytes(d.LiftOffCodes)
-        << "\n"
+        << "lift-off: " << (d.HasLiftOff() ? "adjustable" : "fixed") << ", range " << d.LiftOffMin
+        << ".." << d.LiftOffMax << ", codes " << HexBytes(d.LiftOffCodes) << "\n"
         << "expected firmware: " << d.ExpectedFirmwareHigh << "." << d.ExpectedFirmwareLow
         << " (check " << (d.FirmwareCheckOn ? "on" : "off") << ")\n"
-        << "scrambling: " << (d.ScrambleOn ? "on, key " + HexBytes(d.ScrambleKey) : "off")
-        << "\n"
+        << "scrambling: " << (d.ScrambleOn ? "on, key " + HexBytes(d.ScrambleKey) : "off") << "\n"
         << "fixed buttons:\n";
     for (std::size_t slot = 0; slot < d.FixedButtonTable.size(); ++slot) {
         out << "  " << SlotName(static_cast<int>(slot)) << ": "
@@ -307,4 +308,4 @@ std::string DescriptionJson(const DeviceDescription& d) {
         .str();
 }
 
-}  // namespace mousectl
+} // namespace mousectl

@@ -2,27 +2,27 @@
 // Readable text and JSON for the records mousectl shows: profiles, the store
 // index and the device description. Shared by `show` and `inspect`.
 
+#include "config/device_description.h"
+#include "model/profile_record.h"
+#include "model/store_files.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "config/device_description.h"
-#include "model/profile_record.h"
-#include "model/store_files.h"
-
 namespace mousectl {
 
 // A JSON object under construction; values are added in order.
 class JsonObject {
-public:
+  public:
     JsonObject& Add(std::string_view key, std::int64_t value);
     JsonObject& Add(std::string_view key, std::string_view text);
     JsonObject& AddRaw(std::string_view key, const std::string& json);
     std::string str() const { return "{" + body_ + "}"; }
 
-private:
+  private:
     std::string body_;
 };
 
@@ -45,4 +45,4 @@ std::string IndexJson(const mousecfg::CurrentIndexRecord& index);
 void PrintDescription(std::ostream& out, const mousecfg::DeviceDescription& description);
 std::string DescriptionJson(const mousecfg::DeviceDescription& description);
 
-}  // namespace mousectl
+} // namespace mousectl

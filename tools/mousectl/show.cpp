@@ -2,12 +2,12 @@
 // loaded the way the program loads them (a missing profile list gets its
 // first profile).
 
-#include <iostream>
-
 #include "command.h"
 #include "config/device_description.h"
 #include "model/store_files.h"
 #include "record_text.h"
+
+#include <iostream>
 
 namespace mousectl {
 namespace {
@@ -36,9 +36,9 @@ int RunShow(const Args& args) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 MOUSECTL_COMMAND("show", "show [--json]", "print the current profile of the program folder",
                  RunShow);
 
-}  // namespace mousectl
+} // namespace mousectl

@@ -1,26 +1,26 @@
 #include "model/action_catalogue.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "model/key_codes.h"
 #include "model/name_text.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace mousecfg {
 namespace {
 
 // How a caption is made: the key itself, or composed from texts and fields.
 enum class CaptionRule : std::uint8_t {
-    kKey,         // the language key as it stands
-    kShortcut,    // modifier texts + key name text
-    kAssigned,    // the caption key's text + assigned folder + "-" + assigned name
-    kNumbered,    // "juji_text" text + the row's suffix
+    kKey,      // the language key as it stands
+    kShortcut, // modifier texts + key name text
+    kAssigned, // the caption key's text + assigned folder + "-" + assigned name
+    kNumbered, // "juji_text" text + the row's suffix
 };
 
 struct ActionRow {
     std::uint8_t id;
-    std::string_view menu_item;  // empty: no menu item produces the id
-    std::string_view caption;    // language key (composed rules: their leading key)
+    std::string_view menu_item; // empty: no menu item produces the id
+    std::string_view caption;   // language key (composed rules: their leading key)
     DeviceBytes bytes;
     CaptionRule rule = CaptionRule::kKey;
     std::string_view suffix = {};
@@ -47,8 +47,7 @@ constexpr ActionRow kActions[] = {
     {18, "three_click", "three_click_text", {0x0A, 0xF0, 0x32, 0x03}},
     {21, "shortcut", "", {0x00, 0x00, 0x00, 0x00}, CaptionRule::kShortcut},
     {22, "select_macro", "set_macro_text", {0x09, 0x00, 0x00, 0x00}, CaptionRule::kAssigned},
-    {57, "select_macro", "set_left_macro_text", {0x00, 0x00, 0x00, 0x00},
-     CaptionRule::kAssigned},
+    {57, "select_macro", "set_left_macro_text", {0x00, 0x00, 0x00, 0x00}, CaptionRule::kAssigned},
     {25, "send_gun", "send_gun_text", {0x0C, 0x00, 0x00, 0x00}},
     {26, "mode_switch", "mode_switch_text", {0x08, 0x00, 0x01, 0x00}},
     {32, "cut", "cut_text", {0x00, 0x01, 0x1B, 0x00}},
@@ -139,7 +138,7 @@ std::string AssignedCaption(const ButtonEntry& entry, std::string_view key,
            Utf16ToUtf8(ReadName(entry.assigned_name));
 }
 
-}  // namespace
+} // namespace
 
 std::uint8_t ActionIdFromMenuItem(std::string_view menu_item) {
     const std::u16string wanted = Utf8ToUtf16(menu_item);
@@ -167,16 +166,16 @@ LabelText ActionCaption(const ButtonEntry& entry, const TextLookup& text) {
         return {std::string(kClickCaption), true};
     }
     switch (row->rule) {
-        case CaptionRule::kKey:
-            return {std::string(row->caption), true};
-        case CaptionRule::kShortcut:
-            return {ShortcutCaption(entry, text), false};
-        case CaptionRule::kAssigned:
-            return {AssignedCaption(entry, row->caption, text), false};
-        case CaptionRule::kNumbered:
-            return {text(row->caption) + std::string(row->suffix), false};
+    case CaptionRule::kKey:
+        return {std::string(row->caption), true};
+    case CaptionRule::kShortcut:
+        return {ShortcutCaption(entry, text), false};
+    case CaptionRule::kAssigned:
+        return {AssignedCaption(entry, row->caption, text), false};
+    case CaptionRule::kNumbered:
+        return {text(row->caption) + std::string(row->suffix), false};
     }
     return {std::string(kClickCaption), true};
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

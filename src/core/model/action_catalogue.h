@@ -3,14 +3,14 @@
 // the caption, and the four base bytes the device download sends for it.
 // The default action of each button slot is DefaultActionId (profile_defaults.h).
 
+#include "model/label_text.h"
+#include "model/profile_record.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "model/label_text.h"
-#include "model/profile_record.h"
 
 namespace mousecfg {
 
@@ -18,16 +18,18 @@ namespace mousecfg {
 enum class ActionId : std::uint8_t {
     kButtonOff = 0,
     kClick = 1,
-    kFireClick = 10,   // device bytes rebuilt from the fire-click fields
-    kShortcut = 21,    // device bytes built from shortcut_modifiers / shortcut_key
+    kFireClick = 10, // device bytes rebuilt from the fire-click fields
+    kShortcut = 21,  // device bytes built from shortcut_modifiers / shortcut_key
     kSelectMacro = 22,
     kSendGun = 25,
-    kSelectLeftMacro = 57,  // the macro action that carries a colour
+    kSelectLeftMacro = 57, // the macro action that carries a colour
     kJuji = 113,
     kSelectGun = 121,
 };
 
-constexpr std::uint8_t ToByte(ActionId id) { return static_cast<std::uint8_t>(id); }
+constexpr std::uint8_t ToByte(ActionId id) {
+    return static_cast<std::uint8_t>(id);
+}
 
 // Bytes b0..b3 of a button's key-table entry.
 using DeviceBytes = std::array<std::uint8_t, 4>;
@@ -49,4 +51,4 @@ using TextLookup = std::function<std::string(std::string_view language_key)>;
 // numbered juji actions). `text` is only called for composed captions.
 LabelText ActionCaption(const ButtonEntry& entry, const TextLookup& text);
 
-}  // namespace mousecfg
+} // namespace mousecfg

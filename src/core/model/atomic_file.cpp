@@ -1,15 +1,14 @@
 #include "model/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mousecfg {
 namespace {
@@ -21,8 +20,8 @@ std::string Describe(const char* step, const std::filesystem::path& path, int er
 // A name no other save (of this or another thread) is using at the moment.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
-    const std::string name = "." + path.filename().string() + ".tmp-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(counter++);
     return path.parent_path() / name;
 }
 
@@ -41,14 +40,15 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
 
 // Makes the rename itself durable; a failure here does not undo the save.
 void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-}  // namespace
+} // namespace
 
 bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -116,4 +116,4 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& pat
     return bytes;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -3,13 +3,13 @@
 // file in the same folder, which is flushed to disk and then renamed over the
 // old one. A crash or a full disk leaves the old file or the new one.
 
+#include "common/result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
 #include <vector>
-
-#include "common/result.h"
 
 namespace mousecfg {
 
@@ -27,4 +27,4 @@ Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std
 // The whole content of a file; an error when it cannot be opened or read.
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
 
-}  // namespace mousecfg
+} // namespace mousecfg

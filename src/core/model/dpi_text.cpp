@@ -38,10 +38,10 @@ constexpr std::int32_t k3335TopStage = 160;
 constexpr std::int64_t k3335TopDpi = 19000;
 
 constexpr std::int32_t k3050Sensor = 3050;
-constexpr std::int64_t k3050Fallback = 1000;  // any value without a row, 4 included
+constexpr std::int64_t k3050Fallback = 1000; // any value without a row, 4 included
 constexpr std::pair<std::int32_t, std::int64_t> k3050Table[] = {
-    {1, 250},   {2, 500},   {3, 750},   {5, 1250},  {6, 1500},  {7, 1750},
-    {8, 2000},  {9, 2500},  {10, 3000}, {11, 3500}, {12, 4000},
+    {1, 250},  {2, 500},  {3, 750},   {5, 1250},  {6, 1500},  {7, 1750},
+    {8, 2000}, {9, 2500}, {10, 3000}, {11, 3500}, {12, 4000},
 };
 
 std::optional<std::int64_t> DpiValue(std::int32_t sensor_id, std::int32_t value) {
@@ -64,11 +64,11 @@ std::optional<std::int64_t> DpiValue(std::int32_t sensor_id, std::int32_t value)
     return v <= rule.split ? v * rule.low_step : (v - rule.offset) * 100;
 }
 
-}  // namespace
+} // namespace
 
 std::string DpiText(std::int32_t sensor_id, std::int32_t value) {
     const auto dpi = DpiValue(sensor_id, value);
     return dpi ? std::to_string(*dpi) : std::string();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -11,4 +11,4 @@ namespace mousecfg {
 // for sensors without a rule.
 std::string DpiText(std::int32_t sensor_id, std::int32_t value);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -3,8 +3,7 @@
 namespace mousecfg {
 namespace {
 
-template <class Keep>
-FilteredText KeepOnly(std::u16string_view text, Keep keep) {
+template <class Keep> FilteredText KeepOnly(std::u16string_view text, Keep keep) {
     FilteredText result;
     for (const char16_t unit : text) {
         if (keep(unit)) {
@@ -15,14 +14,15 @@ FilteredText KeepOnly(std::u16string_view text, Keep keep) {
     return result;
 }
 
-}  // namespace
+} // namespace
 
 FilteredText FilterNumeric(std::u16string_view text) {
-    return KeepOnly(text, [](char16_t unit) { return (unit >= u'0' && unit <= u'9') || unit == u'-'; });
+    return KeepOnly(text,
+                    [](char16_t unit) { return (unit >= u'0' && unit <= u'9') || unit == u'-'; });
 }
 
 FilteredText FilterSpaces(std::u16string_view text) {
     return KeepOnly(text, [](char16_t unit) { return unit != u' '; });
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -19,4 +19,4 @@ FilteredText FilterNumeric(std::u16string_view text);
 // Removes every space (U+0020).
 FilteredText FilterSpaces(std::u16string_view text);
 
-}  // namespace mousecfg
+} // namespace mousecfg

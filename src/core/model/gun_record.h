@@ -2,12 +2,12 @@
 // The gun (recoil pattern) record: 576 bytes, the unit of gun.bin, .gbin and
 // .gbins files. Folder rows and gun rows share the layout.
 
+#include "model/name_text.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-
-#include "model/name_text.h"
 
 namespace mousecfg {
 
@@ -16,21 +16,21 @@ inline constexpr int kGunBulletCount = 30;
 // One bullet: the pointer correction the mouse applies and the pause after it.
 // The same 12 bytes are copied into a button entry's `gun_steps`.
 struct GunBullet {
-    std::int32_t x;           // horizontal correction, -127..127 from the editor
-    std::int32_t y;           // vertical correction, -127..127 from the editor
+    std::int32_t x; // horizontal correction, -127..127 from the editor
+    std::int32_t y; // vertical correction, -127..127 from the editor
     std::uint8_t reserved_8[2];
-    std::uint16_t delay_ms;   // pause after this bullet
+    std::uint16_t delay_ms; // pause after this bullet
 };
 
 struct GunRecord {
-    char16_t folder_name[kNameUnits];  // folder of the row; a folder row's own name
-    char16_t gun_name[kNameUnits];     // zero in folder rows
-    std::uint8_t bullet_count;  // bullets in use, 1..30; 0 in folder rows
+    char16_t folder_name[kNameUnits]; // folder of the row; a folder row's own name
+    char16_t gun_name[kNameUnits];    // zero in folder rows
+    std::uint8_t bullet_count;        // bullets in use, 1..30; 0 in folder rows
     std::uint8_t reserved_201;
-    std::uint8_t gun_loop_byte;  // carried as read; copied into an entry's `loop_count`
+    std::uint8_t gun_loop_byte; // carried as read; copied into an entry's `loop_count`
     std::uint8_t reserved_203;
-    std::int32_t locked;     // 1 = protected pattern: bullets never shown or edited
-    std::int32_t is_folder;  // 1 = folder row, 0 = gun row
+    std::int32_t locked;    // 1 = protected pattern: bullets never shown or edited
+    std::int32_t is_folder; // 1 = folder row, 0 = gun row
     std::uint8_t reserved_212[4];
     GunBullet bullets[kGunBulletCount];
 };
@@ -57,4 +57,4 @@ static_assert(offsetof(GunRecord, bullets) == 216);
 static_assert(std::is_trivially_copyable_v<GunRecord>);
 static_assert(std::has_unique_object_representations_v<GunRecord>);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -10,6 +10,7 @@ namespace {
 // Virtual key, key code, scan code. Letters, digits, Enter..Space,
 // punctuation, Caps Lock and F1..F12 carry the scan code of their position;
 // the rest (Print Screen first) translate without correction.
+// clang-format off
 constexpr std::array<VirtualKeyRow, kVirtualKeyRowCount> kVirtualKeys = {{
     {65, 4, 30},    {66, 5, 48},    {67, 6, 46},    {68, 7, 32},    {69, 8, 18},
     {70, 9, 33},    {71, 10, 34},   {72, 11, 35},   {73, 12, 23},   {74, 13, 36},
@@ -40,6 +41,7 @@ constexpr std::array<VirtualKeyRow, kVirtualKeyRowCount> kVirtualKeys = {{
     {240, 240, 0},  {241, 241, 0},  {242, 242, 0},  {243, 243, 0},  {244, 244, 0},
     {247, 247, 0},  {248, 248, 0},
 }};
+// clang-format on
 
 // Key codes whose virtual key is looked up again by its layout position.
 constexpr std::int32_t kFirstPositionalCode = 4;
@@ -50,6 +52,7 @@ struct KeyNameRow {
     std::string_view name;
 };
 
+// clang-format off
 constexpr KeyNameRow kKeyNames[] = {
     {4, "key_A"},  {5, "key_B"},  {6, "key_C"},  {7, "key_D"},  {8, "key_E"},  {9, "key_F"},
     {10, "key_G"}, {11, "key_H"}, {12, "key_I"}, {13, "key_J"}, {14, "key_K"}, {15, "key_L"},
@@ -81,20 +84,22 @@ constexpr KeyNameRow kKeyNames[] = {
     {240, "L_Button"}, {241, "R_Button"}, {242, "M_Button"}, {243, "Backward_Button"},
     {244, "Forward_Button"}, {248, "Scroll_Up"}, {249, "Scroll_Down"},
 };
+// clang-format on
 
 // Code 50 (the non-US backslash position) shows the yen sign itself.
 constexpr std::uint8_t kYenCode = 50;
-constexpr std::string_view kYenText = "\xEF\xBF\xA5";  // U+FFE5 FULLWIDTH YEN SIGN
+constexpr std::string_view kYenText = "\xEF\xBF\xA5"; // U+FFE5 FULLWIDTH YEN SIGN
 
-template <class Predicate>
-const VirtualKeyRow* FindRow(Predicate predicate) {
+template <class Predicate> const VirtualKeyRow* FindRow(Predicate predicate) {
     const auto found = std::find_if(kVirtualKeys.begin(), kVirtualKeys.end(), predicate);
     return found == kVirtualKeys.end() ? nullptr : &*found;
 }
 
-}  // namespace
+} // namespace
 
-std::span<const VirtualKeyRow, kVirtualKeyRowCount> VirtualKeyTable() { return kVirtualKeys; }
+std::span<const VirtualKeyRow, kVirtualKeyRowCount> VirtualKeyTable() {
+    return kVirtualKeys;
+}
 
 KeyTranslation TranslateVirtualKey(std::int32_t virtual_key,
                                    const ScanCodeForVirtualKey& scan_code) {
@@ -128,4 +133,4 @@ LabelText KeyName(std::uint8_t key_code) {
     return {"", true};
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -5,11 +5,11 @@
 // virtual-key translation that recording and shortcut capture use, and the
 // language keys of the codes' display names.
 
+#include "model/label_text.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
-
-#include "model/label_text.h"
 
 namespace mousecfg {
 
@@ -19,8 +19,8 @@ enum class MouseKeyCode : std::uint8_t {
     kMiddle = 242,
     kBack = 243,
     kForward = 244,
-    kPointerMove = 246,  // macro pointer-move entries only
-    kUnnamed = 247,      // carried through translation, has no name
+    kPointerMove = 246, // macro pointer-move entries only
+    kUnnamed = 247,     // carried through translation, has no name
     kWheelUp = 248,
     kWheelDown = 249,
 };
@@ -59,4 +59,4 @@ KeyTranslation TranslateVirtualKey(std::int32_t virtual_key,
 // its own; empty for codes without a name.
 LabelText KeyName(std::uint8_t key_code);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -7,10 +7,10 @@
 namespace mousecfg {
 
 struct LabelText {
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
     bool is_language_key = true;
 
     bool operator==(const LabelText&) const = default;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

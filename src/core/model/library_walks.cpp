@@ -1,9 +1,9 @@
 #include "model/library_walks.h"
 
+#include "model/profile_defaults.h"
+
 #include <algorithm>
 #include <iterator>
-
-#include "model/profile_defaults.h"
 
 namespace mousecfg {
 namespace {
@@ -42,25 +42,24 @@ void CopyName(char16_t (&to)[kNameUnits], const char16_t (&from)[kNameUnits]) {
     std::copy(std::begin(from), std::end(from), std::begin(to));
 }
 
-}  // namespace
+} // namespace
 
-bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles,
-                            std::span<const MacroRecord> library, std::int32_t macro_index,
-                            std::int32_t interest_index, bool withdrawing) {
+bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles, std::span<const MacroRecord> library,
+                            std::int32_t macro_index, std::int32_t interest_index,
+                            bool withdrawing) {
     const MacroRecord* macro = withdrawing ? nullptr : RecordAt(library, macro_index);
-    return ForEachAssigned(
-        profiles, &ButtonEntry::macro_index, macro_index, interest_index,
-        [&](ButtonEntry& entry, int slot) {
-            if (macro == nullptr) {
-                entry.action_id = DefaultActionId(slot);
-                return;
-            }
-            entry.event_count = macro->action_count;
-            std::copy(std::begin(macro->actions), std::end(macro->actions),
-                      std::begin(entry.macro_actions));
-            entry.loop_count = macro->loop_count;
-            CopyName(entry.assigned_name, macro->macro_name);
-        });
+    return ForEachAssigned(profiles, &ButtonEntry::macro_index, macro_index, interest_index,
+                           [&](ButtonEntry& entry, int slot) {
+                               if (macro == nullptr) {
+                                   entry.action_id = DefaultActionId(slot);
+                                   return;
+                               }
+                               entry.event_count = macro->action_count;
+                               std::copy(std::begin(macro->actions), std::end(macro->actions),
+                                         std::begin(entry.macro_actions));
+                               entry.loop_count = macro->loop_count;
+                               CopyName(entry.assigned_name, macro->macro_name);
+                           });
 }
 
 bool WithdrawOrRefreshGun(std::span<ProfileRecord> profiles, std::span<const GunRecord> library,
@@ -83,4 +82,4 @@ bool WithdrawOrRefreshGun(std::span<ProfileRecord> profiles, std::span<const Gun
                            });
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

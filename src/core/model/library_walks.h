@@ -4,12 +4,12 @@
 // the data; after a library change these walks refresh the copies, or
 // withdraw the assignment (the entry falls back to its slot's default action).
 
-#include <cstdint>
-#include <span>
-
 #include "model/gun_record.h"
 #include "model/macro_record.h"
 #include "model/profile_record.h"
+
+#include <cstdint>
+#include <span>
 
 namespace mousecfg {
 
@@ -19,9 +19,9 @@ namespace mousecfg {
 // the macro's action count, actions, loop count and name (its folder and
 // `macro_index` are left as they are). Returns true when an entry of the
 // profile at `interest_index` matched (the caller redraws its button page).
-bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles,
-                            std::span<const MacroRecord> library, std::int32_t macro_index,
-                            std::int32_t interest_index, bool withdrawing);
+bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles, std::span<const MacroRecord> library,
+                            std::int32_t macro_index, std::int32_t interest_index,
+                            bool withdrawing);
 
 // The same walk over `gun_index`. Refreshing copies the bullet count, the loop
 // byte, the bullets and the name; unlike the macro walk, a gun index with no
@@ -29,4 +29,4 @@ bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles,
 bool WithdrawOrRefreshGun(std::span<ProfileRecord> profiles, std::span<const GunRecord> library,
                           std::int32_t gun_index, std::int32_t interest_index, bool withdrawing);
 
-}  // namespace mousecfg
+} // namespace mousecfg

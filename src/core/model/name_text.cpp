@@ -9,8 +9,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 struct FoldRun {
     char32_t first;
@@ -26,7 +30,7 @@ constexpr FoldRun kFoldRuns[] = {
 // Walks a UTF-16 text code point by code point; an unpaired surrogate is
 // returned as itself so that comparisons still see it.
 class CodePoints {
-public:
+  public:
     explicit CodePoints(std::u16string_view text) : text_(text) {}
     bool done() const { return at_ == text_.size(); }
     char32_t next() {
@@ -38,7 +42,7 @@ public:
         return unit;
     }
 
-private:
+  private:
     std::u16string_view text_;
     std::size_t at_ = 0;
 };
@@ -113,7 +117,7 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
     return code_point;
 }
 
-}  // namespace
+} // namespace
 
 std::u16string ReadName(std::span<const char16_t, kNameUnits> field) {
     const auto end = std::find(field.begin(), field.begin() + kMaxNameLength, u'\0');
@@ -158,9 +162,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 char32_t FoldCase(char32_t code_point) {
-    const auto after = std::upper_bound(
-        std::begin(kFoldRuns), std::end(kFoldRuns), code_point,
-        [](char32_t value, const FoldRun& run) { return value < run.first; });
+    const auto after =
+        std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), code_point,
+                         [](char32_t value, const FoldRun& run) { return value < run.first; });
     if (after == std::begin(kFoldRuns)) {
         return code_point;
     }
@@ -182,4 +186,4 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return left.done() && right.done();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

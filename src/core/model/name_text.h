@@ -11,8 +11,8 @@
 
 namespace mousecfg {
 
-inline constexpr int kNameUnits = 50;      // UTF-16 units of every name field
-inline constexpr int kMaxNameLength = 49;  // units before the terminator
+inline constexpr int kNameUnits = 50;     // UTF-16 units of every name field
+inline constexpr int kMaxNameLength = 49; // units before the terminator
 
 // The name held in a field: the units before the first NUL among the first 49;
 // a field with no NUL there reads as its first 49 units.
@@ -37,4 +37,4 @@ char32_t FoldCase(char32_t code_point);
 // True when both names have the same code points after FoldCase.
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -8,7 +8,7 @@ namespace mousecfg {
 namespace {
 
 // Office layer 0..15; the game layer differs only in slot 0 (25, send gun).
-constexpr std::uint8_t kOfficeDefaults[kButtonsPerLayer] = {1, 2, 3, 4, 5, 7, 8, 0,
+constexpr std::uint8_t kOfficeDefaults[kButtonsPerLayer] = {1, 2, 3, 4, 5, 7, 8,  0,
                                                             0, 0, 0, 0, 0, 0, 11, 12};
 constexpr std::uint8_t kGameSlotZeroDefault = 25;
 
@@ -90,7 +90,7 @@ void BuildButtons(ProfileRecord& record) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::uint8_t DefaultActionId(int slot) {
     if (slot < 0 || slot >= kButtonCount) {
@@ -102,8 +102,8 @@ std::uint8_t DefaultActionId(int slot) {
     return kOfficeDefaults[slot % kButtonsPerLayer];
 }
 
-std::optional<std::span<const std::int32_t, kDpiStageCount>> DefaultDpiValues(
-    std::int32_t sensor_id) {
+std::optional<std::span<const std::int32_t, kDpiStageCount>>
+DefaultDpiValues(std::int32_t sensor_id) {
     for (const SensorStages& row : kSensorStages) {
         if (row.sensor_id == sensor_id) {
             return std::span<const std::int32_t, kDpiStageCount>(*row.values);
@@ -137,4 +137,4 @@ std::uint32_t UiColorToStored(std::uint32_t ui) {
     return blue << 16 | green << 8 | red;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -2,11 +2,11 @@
 // What a freshly built profile holds: the per-slot default actions, the colour
 // table and the per-sensor DPI stage values.
 
+#include "model/profile_record.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
-
-#include "model/profile_record.h"
 
 namespace mousecfg {
 
@@ -20,7 +20,8 @@ std::uint8_t DefaultActionId(int slot);
 
 // The default stage values for a sensor, or nullopt for sensors whose stages
 // start at zero.
-std::optional<std::span<const std::int32_t, kDpiStageCount>> DefaultDpiValues(std::int32_t sensor_id);
+std::optional<std::span<const std::int32_t, kDpiStageCount>>
+DefaultDpiValues(std::int32_t sensor_id);
 
 // Fills `record` with the defaults for `sensor_id`, leaving `profile_name` as it
 // is. Everything from the button entries on is cleared first; the header
@@ -34,4 +35,4 @@ ProfileRecord MakeDefaultRecord(std::int32_t sensor_id);
 std::uint32_t StoredColorToUi(std::uint32_t stored);
 std::uint32_t UiColorToStored(std::uint32_t ui);
 
-}  // namespace mousecfg
+} // namespace mousecfg

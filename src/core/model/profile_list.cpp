@@ -1,11 +1,11 @@
 #include "model/profile_list.h"
 
-#include <algorithm>
-#include <string>
-
 #include "model/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/unique_name.h"
+
+#include <algorithm>
+#include <string>
 
 namespace mousecfg {
 
@@ -31,4 +31,4 @@ std::int32_t ValidProfileIndex(const ProfileList& profiles, std::int32_t index) 
     return index >= 0 && static_cast<std::size_t>(index) < profiles.size() ? index : 0;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -3,12 +3,12 @@
 // of the profile combo box). The current profile is the element at
 // `current_profile_index`.
 
+#include "model/profile_record.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "model/profile_record.h"
 
 namespace mousecfg {
 
@@ -28,4 +28,4 @@ std::size_t AppendFirstProfile(ProfileList& profiles, std::int32_t sensor_id,
 // `index` when it names an element of the list, otherwise 0.
 std::int32_t ValidProfileIndex(const ProfileList& profiles, std::int32_t index);
 
-}  // namespace mousecfg
+} // namespace mousecfg

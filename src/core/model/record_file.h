@@ -11,8 +11,7 @@
 
 namespace mousecfg {
 
-template <class Record>
-std::vector<Record> RecordsFromBytes(std::span<const std::uint8_t> bytes) {
+template <class Record> std::vector<Record> RecordsFromBytes(std::span<const std::uint8_t> bytes) {
     static_assert(std::is_trivially_copyable_v<Record>);
     std::vector<Record> records(bytes.size() / sizeof(Record));
     if (!records.empty()) {
@@ -31,9 +30,8 @@ std::vector<std::uint8_t> BytesFromRecords(std::span<Record, Extent> records) {
     return bytes;
 }
 
-template <class Record>
-bool HasPartialRecord(std::size_t byte_count) {
+template <class Record> bool HasPartialRecord(std::size_t byte_count) {
     return byte_count % sizeof(Record) != 0;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

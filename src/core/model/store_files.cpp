@@ -1,22 +1,23 @@
 #include "model/store_files.h"
 
+#include "common/trace.h"
+#include "model/record_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <system_error>
 
-#include "common/trace.h"
-#include "model/record_file.h"
-
 namespace mousecfg {
 namespace {
 
-template <class Record>
-bool WholeRecords(std::uintmax_t size) {
+template <class Record> bool WholeRecords(std::uintmax_t size) {
     return size % sizeof(Record) == 0;
 }
 
-bool OneIndexRecord(std::uintmax_t size) { return size == sizeof(CurrentIndexRecord); }
+bool OneIndexRecord(std::uintmax_t size) {
+    return size == sizeof(CurrentIndexRecord);
+}
 
 // "YYYYMMDD-HHMMSS" of local time, for the names of damaged copies.
 std::string TimeStamp() {
@@ -49,10 +50,9 @@ Status KeepDamagedCopy(const std::filesystem::path& path) {
     return Error{"cannot keep a copy of the damaged " + path.string() + ": too many copies"};
 }
 
-template <class Record>
-struct LoadedRecords {
+template <class Record> struct LoadedRecords {
     std::vector<Record> records;
-    bool unreadable = false;  // present but could not be read: not to be overwritten at start
+    bool unreadable = false; // present but could not be read: not to be overwritten at start
 };
 
 template <class Record>
@@ -82,7 +82,7 @@ void NoteFailure(const Status& status, std::vector<std::string>& problems) {
     }
 }
 
-}  // namespace
+} // namespace
 
 StoreFiles::StoreFiles(std::filesystem::path data_folder, FileWriteFn write)
     : folder_(std::move(data_folder)), write_(std::move(write)) {}
@@ -167,4 +167,4 @@ Status StoreFiles::EnsureFolder() const {
     return Status::Ok();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -5,6 +5,13 @@
 // failure to the caller; a file of unexpected size is first copied aside as
 // NAME.damaged-YYYYMMDD-HHMMSS so nothing a user had is destroyed.
 
+#include "common/program_folder.h"
+#include "common/result.h"
+#include "model/atomic_file.h"
+#include "model/gun_record.h"
+#include "model/macro_record.h"
+#include "model/profile_list.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -13,19 +20,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/program_folder.h"
-#include "common/result.h"
-#include "model/atomic_file.h"
-#include "model/gun_record.h"
-#include "model/macro_record.h"
-#include "model/profile_list.h"
-
 namespace mousecfg {
 
 // The 8 bytes of Data.bin.
 struct CurrentIndexRecord {
     std::int32_t current_profile_index = 0;
-    std::int32_t reserved = 0;  // written 0 when the file is made, carried along
+    std::int32_t reserved = 0; // written 0 when the file is made, carried along
 };
 static_assert(sizeof(CurrentIndexRecord) == 8);
 static_assert(offsetof(CurrentIndexRecord, reserved) == 4);
@@ -38,8 +38,8 @@ inline constexpr std::string_view kGunFileName = "gun.bin";
 
 // Everything the stores hold after start-up.
 struct LoadedStores {
-    CurrentIndexRecord index;  // current_profile_index always names a profile
-    ProfileList profiles;      // never empty
+    CurrentIndexRecord index; // current_profile_index always names a profile
+    ProfileList profiles;     // never empty
     std::vector<MacroRecord> macros;
     std::vector<GunRecord> guns;
     // What went wrong on the way (unreadable files, partial records dropped,
@@ -48,7 +48,7 @@ struct LoadedStores {
 };
 
 class StoreFiles {
-public:
+  public:
     explicit StoreFiles(std::filesystem::path data_folder = ProgramPath("Data"),
                         FileWriteFn write = WriteAllToFd);
 
@@ -68,7 +68,7 @@ public:
     Status SaveMacros(std::span<const MacroRecord> macros) const;
     Status SaveGuns(std::span<const GunRecord> guns) const;
 
-private:
+  private:
     // Tells whether a store of this many bytes is one the program wrote.
     using SizeCheck = bool (*)(std::uintmax_t size);
 
@@ -80,4 +80,4 @@ private:
     FileWriteFn write_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -11,7 +11,7 @@ std::u16string WithSuffix(std::u16string_view name, int counter) {
     return result + suffix;
 }
 
-}  // namespace
+} // namespace
 
 std::u16string UniqueNameNumbered(std::u16string_view base, const NameTaken& taken) {
     const std::u16string_view kept = ShortenName(base);
@@ -34,4 +34,4 @@ std::u16string UniqueNameChained(std::u16string_view base, const NameTaken& take
     return candidate;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

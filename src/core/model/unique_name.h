@@ -20,4 +20,4 @@ std::u16string UniqueNameNumbered(std::u16string_view base, const NameTaken& tak
 // previous candidate: "base_1", "base_1_2", "base_1_2_3", ... Used for profiles.
 std::u16string UniqueNameChained(std::u16string_view base, const NameTaken& taken);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,19 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "model/action_catalogue.h"
 #include "model/name_text.h"
 #include "model/profile_defaults.h"
+
+#include <gtest/gtest.h>
+#include <map>
 
 namespace mousecfg {
 namespace {
 
 TEST(ActionCatalogue, MenuItemsMapToIdsIgnoringCase) {
     const std::pair<const char*, int> rows[] = {
-        {"click", 1},       {"JUJI_3", 85},    {"juji_2", 83},     {"juji_10", 1},
-        {"juji_0", 1},      {"select_all", 40}, {"Select_Macro", 22}, {"select_gun", 121},
-        {"button_off", 0},  {"report_cycle", 112}, {"juji", 113},  {"nonsense", 1},
+        {"click", 1},      {"JUJI_3", 85},        {"juji_2", 83},       {"juji_10", 1},
+        {"juji_0", 1},     {"select_all", 40},    {"Select_Macro", 22}, {"select_gun", 121},
+        {"button_off", 0}, {"report_cycle", 112}, {"juji", 113},        {"nonsense", 1},
         {"", 1},
     };
     for (const auto& [name, id] : rows) {
@@ -23,13 +22,21 @@ TEST(ActionCatalogue, MenuItemsMapToIdsIgnoringCase) {
 
 TEST(ActionCatalogue, BaseDeviceBytes) {
     const std::pair<int, DeviceBytes> rows[] = {
-        {1, {0x01, 0x00, 0xF0, 0x00}},  {9, {0x0A, 0xF0, 0x32, 0x02}},
-        {22, {0x09, 0x00, 0x00, 0x00}}, {44, {0x00, 0x08, 0x07, 0x00}},
-        {64, {0x03, 0x00, 0x83, 0x01}}, {82, {0x07, 0x00, 0x04, 0x02}},
-        {113, {0x07, 0x00, 0x04, 0x02}}, {91, {0x07, 0x00, 0x04, 0x0A}},
-        {13, {0x04, 0x00, 0x03, 0x00}}, {14, {0x04, 0x00, 0x04, 0x00}},
-        {24, {0x06, 0x00, 0x00, 0x00}}, {39, {0x00, 0x01, 0x1D, 0x00}},
-        {116, {0x08, 0x00, 0x03, 0x00}}, {84, {0, 0, 0, 0}}, {255, {0, 0, 0, 0}},
+        {1, {0x01, 0x00, 0xF0, 0x00}},
+        {9, {0x0A, 0xF0, 0x32, 0x02}},
+        {22, {0x09, 0x00, 0x00, 0x00}},
+        {44, {0x00, 0x08, 0x07, 0x00}},
+        {64, {0x03, 0x00, 0x83, 0x01}},
+        {82, {0x07, 0x00, 0x04, 0x02}},
+        {113, {0x07, 0x00, 0x04, 0x02}},
+        {91, {0x07, 0x00, 0x04, 0x0A}},
+        {13, {0x04, 0x00, 0x03, 0x00}},
+        {14, {0x04, 0x00, 0x04, 0x00}},
+        {24, {0x06, 0x00, 0x00, 0x00}},
+        {39, {0x00, 0x01, 0x1D, 0x00}},
+        {116, {0x08, 0x00, 0x03, 0x00}},
+        {84, {0, 0, 0, 0}},
+        {255, {0, 0, 0, 0}},
     };
     for (const auto& [id, bytes] : rows) {
         EXPECT_EQ(BaseDeviceBytes(static_cast<std::uint8_t>(id)), bytes) << "id " << id;
@@ -39,10 +46,14 @@ TEST(ActionCatalogue, BaseDeviceBytes) {
 // Language texts as a language file might hold them.
 std::string Lookup(std::string_view key) {
     static const std::map<std::string_view, std::string> kTexts{
-        {"ctrl_text", "Ctrl"},        {"shift_text", "Shift"},
-        {"alt_text", "Alt"},          {"win_text", "Win"},
-        {"key_A", "A"},               {"set_macro_text", "Macro:"},
-        {"set_left_macro_text", "Left macro:"}, {"set_gun_text", "Gun:"},
+        {"ctrl_text", "Ctrl"},
+        {"shift_text", "Shift"},
+        {"alt_text", "Alt"},
+        {"win_text", "Win"},
+        {"key_A", "A"},
+        {"set_macro_text", "Macro:"},
+        {"set_left_macro_text", "Left macro:"},
+        {"set_gun_text", "Gun:"},
         {"juji_text", "Sniper"},
     };
     const auto found = kTexts.find(key);
@@ -75,7 +86,7 @@ TEST(ActionCaption, ShortcutListsModifiersInOrder) {
     entry.shortcut_modifiers = 0x0F;
     EXPECT_EQ(ActionCaption(entry, Lookup).text, "Ctrl+Shift+Alt+Win+A");
     entry.shortcut_modifiers = 0;
-    entry.shortcut_key = 50;  // shows its own text, not a language key
+    entry.shortcut_key = 50; // shows its own text, not a language key
     EXPECT_EQ(ActionCaption(entry, Lookup).text, "\xEF\xBF\xA5");
 }
 
@@ -99,5 +110,5 @@ TEST(ActionCaption, NumberedJujiCarryTheirSuffix) {
     EXPECT_EQ(ActionCaption(Entry(91), Lookup).text, "Sniper-1000");
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-
 #include "model/name_text.h"
 #include "model/profile_record.h"
 #include "model/unique_name.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace mousecfg {
 namespace {
@@ -13,7 +12,7 @@ namespace {
 TEST(ReadName, StopsAtTheTerminatorOrAfter49Units) {
     char16_t field[kNameUnits];
     std::fill(std::begin(field), std::end(field), u'x');
-    EXPECT_EQ(ReadName(field), std::u16string(49, u'x'));  // no terminator anywhere
+    EXPECT_EQ(ReadName(field), std::u16string(49, u'x')); // no terminator anywhere
     field[3] = u'\0';
     EXPECT_EQ(ReadName(field), u"xxx");
 }
@@ -42,13 +41,15 @@ TEST(WriteName, ShortensTo49UnitsWithoutSplittingAPair) {
 }
 
 TEST(Utf, ConvertsBothWaysAndReplacesInvalidInput) {
-    const std::string text = "Zo\xC3\xAB \xE2\x82\xAC \xF0\x90\x90\x80";  // Zoë € 𐐀
+    const std::string text = "Zo\xC3\xAB \xE2\x82\xAC \xF0\x90\x90\x80"; // Zoë € 𐐀
     EXPECT_EQ(Utf8ToUtf16(text), u"Zoë € \U00010400");
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong '/'
-    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
-    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");  // cut short
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");           // overlong '/'
+    EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD"); // encoded surrogate
+    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");           // cut short
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
 }
 
@@ -68,24 +69,21 @@ TEST_P(EqualIgnoringCaseRows, FollowsSimpleCaseMappings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EqualIgnoringCaseRows,
-    testing::Values(CaseRow{u"Profile1", u"pROFILE1", true},
-                    CaseRow{u"École", u"éCOLE", true},
+    testing::Values(CaseRow{u"Profile1", u"pROFILE1", true}, CaseRow{u"École", u"éCOLE", true},
                     CaseRow{u"ΣΟΦΙΑ", u"σοφια", true},
-                    CaseRow{u"Σ", u"ς", true},  // final sigma upper-cases to Σ
+                    CaseRow{u"Σ", u"ς", true}, // final sigma upper-cases to Σ
                     CaseRow{u"Москва", u"МОСКВА", true},
-                    CaseRow{u"\U00010400", u"\U00010428", true},  // Deseret long I
-                    CaseRow{u"straße", u"STRASSE", false},  // only full mappings join these
-                    CaseRow{u"ß", u"ẞ", true},
-                    CaseRow{u"abc", u"abcd", false},
-                    CaseRow{u"a\U00010400", u"a\U00010401", false},
-                    CaseRow{u"", u"", true}));
+                    CaseRow{u"\U00010400", u"\U00010428", true}, // Deseret long I
+                    CaseRow{u"straße", u"STRASSE", false},       // only full mappings join these
+                    CaseRow{u"ß", u"ẞ", true}, CaseRow{u"abc", u"abcd", false},
+                    CaseRow{u"a\U00010400", u"a\U00010401", false}, CaseRow{u"", u"", true}));
 
 TEST(FoldCase, LeavesUncasedCodePointsAlone) {
     EXPECT_EQ(FoldCase(U'7'), U'7');
     EXPECT_EQ(FoldCase(U'中'), U'中');
     EXPECT_EQ(FoldCase(0x10FFFF), char32_t(0x10FFFF));
     EXPECT_EQ(FoldCase(U'A'), U'a');
-    EXPECT_EQ(FoldCase(U'Ā'), U'ā');  // a stride-2 run
+    EXPECT_EQ(FoldCase(U'Ā'), U'ā'); // a stride-2 run
     EXPECT_EQ(FoldCase(U'ā'), U'ā');
 }
 
@@ -116,8 +114,8 @@ TEST(UniqueName, SuffixFitsIntoTheNameField) {
     const std::u16string unique = Numbered(long_name, {long_name});
     EXPECT_EQ(unique, std::u16string(47, u'n') + u"_1");
     const std::u16string chained = Chained(long_name, {long_name, unique});
-    EXPECT_EQ(chained, std::u16string(47, u'n') + u"_2");  // no room left to chain
+    EXPECT_EQ(chained, std::u16string(47, u'n') + u"_2"); // no room left to chain
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

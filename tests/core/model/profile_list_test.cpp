@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "model/library_walks.h"
 #include "model/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/profile_list.h"
+
+#include <gtest/gtest.h>
 
 namespace mousecfg {
 namespace {
@@ -19,7 +19,7 @@ TEST(FirstProfile, IsNamedFromTheTextAndCount) {
     EXPECT_EQ(AppendFirstProfile(profiles, 3104, u"Profile"), 0u);
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(ReadName(profiles[0].profile_name), u"Profile1");
-    EXPECT_EQ(profiles[0].dpi_value[0], 25);  // built for the sensor it was given
+    EXPECT_EQ(profiles[0].dpi_value[0], 25); // built for the sensor it was given
 }
 
 TEST(FirstProfile, ClashesChainTheSuffixIgnoringCase) {
@@ -87,13 +87,13 @@ TEST(MacroWalk, RefreshCopiesTheMacroIntoEveryAssignedEntry) {
         EXPECT_EQ(ReadName(entry->assigned_folder), u"Kept");
         EXPECT_EQ(entry->macro_index, 1);
     }
-    EXPECT_EQ(profiles[1].buttons[4].event_count, 0);  // not assigned: untouched
+    EXPECT_EQ(profiles[1].buttons[4].event_count, 0); // not assigned: untouched
 }
 
 TEST(MacroWalk, WithdrawResetsToTheSlotDefaultAndKeepsTheIndex) {
     ProfileList profiles = Assigned();
     const std::vector<MacroRecord> library{Macro(u"a", 1, 1), Macro(u"b", 1, 1)};
-    EXPECT_FALSE(WithdrawOrRefreshMacro(profiles, library, 1, 5, true));  // no such profile
+    EXPECT_FALSE(WithdrawOrRefreshMacro(profiles, library, 1, 5, true)); // no such profile
     EXPECT_EQ(profiles[1].buttons[3].action_id, 4);
     EXPECT_EQ(profiles[0].buttons[16].action_id, 25);
     EXPECT_EQ(profiles[1].buttons[3].macro_index, 1);
@@ -125,9 +125,9 @@ TEST(GunWalk, RefreshCopiesAndAMissingRecordChangesNothing) {
     EXPECT_EQ(ReadName(entry.assigned_name), u"AK");
 
     EXPECT_TRUE(WithdrawOrRefreshGun(profiles, library, 0, 0, true));
-    EXPECT_EQ(profiles[0].buttons[5].action_id, 7);  // office slot 5: DPI up
+    EXPECT_EQ(profiles[0].buttons[5].action_id, 7); // office slot 5: DPI up
     EXPECT_EQ(profiles[0].buttons[5].gun_index, 0);
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

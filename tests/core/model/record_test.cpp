@@ -1,26 +1,26 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <random>
-#include <vector>
-
 #include "model/profile_defaults.h"
 #include "model/profile_record.h"
 #include "model/record_file.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace mousecfg {
 namespace {
 
 // Reads a little-endian value at a byte offset of the record image, so the
 // checks below do not depend on the struct they are checking.
-template <class T>
-T At(const ProfileRecord& record, std::size_t offset) {
+template <class T> T At(const ProfileRecord& record, std::size_t offset) {
     T value;
     std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&record) + offset, sizeof(T));
     return value;
 }
 
-std::size_t EntryOffset(int k, std::size_t field) { return 336 + 1836 * std::size_t(k) + field; }
+std::size_t EntryOffset(int k, std::size_t field) {
+    return 336 + 1836 * std::size_t(k) + field;
+}
 
 struct SensorDefaults {
     std::int32_t sensor;
@@ -44,15 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
                     SensorDefaults{3335, {10, 20, 30, 40, 50, 60, 70, 80}},
                     SensorDefaults{205, {10, 20, 30, 40, 50, 60, 70, 80}},
                     SensorDefaults{3212, {13, 26, 52, 78, 86, 189, 70, 80}},
-                    SensorDefaults{3050, {2, 3, 4, 5, 6, 8, 10, 12}},
-                    SensorDefaults{36, {}}, SensorDefaults{5050, {}}, SensorDefaults{-1, {}}));
+                    SensorDefaults{3050, {2, 3, 4, 5, 6, 8, 10, 12}}, SensorDefaults{36, {}},
+                    SensorDefaults{5050, {}}, SensorDefaults{-1, {}}));
 
 TEST(DefaultRecord, HeaderHoldsTheDefaults) {
     const ProfileRecord record = MakeDefaultRecord(3335);
     const std::pair<std::size_t, std::int32_t> expected[] = {
-        {100, 6},  {104, 3},   {108, 5}, {112, 0}, {116, 0}, {120, 10}, {124, 10},
-        {128, 2},  {132, 0},   {240, 4}, {244, 255}, {248, 3}, {252, 1}, {256, 2},
-        {260, 255}, {304, 16}, {308, 0}, {332, 0},
+        {100, 6},  {104, 3}, {108, 5},   {112, 0},  {116, 0},   {120, 10},
+        {124, 10}, {128, 2}, {132, 0},   {240, 4},  {244, 255}, {248, 3},
+        {252, 1},  {256, 2}, {260, 255}, {304, 16}, {308, 0},   {332, 0},
     };
     for (const auto& [offset, value] : expected) {
         EXPECT_EQ(At<std::int32_t>(record, offset), value) << "offset " << offset;
@@ -109,7 +109,7 @@ TEST(Record, ImageRoundTripsByteForByte) {
     for (auto& byte : image) {
         byte = static_cast<std::uint8_t>(random());
     }
-    image[0] = 'A', image[1] = 0, image[2] = 0, image[3] = 0;  // "A", then stale units
+    image[0] = 'A', image[1] = 0, image[2] = 0, image[3] = 0; // "A", then stale units
     const auto records = RecordsFromBytes<ProfileRecord>(image);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].profile_name[0], u'A');
@@ -124,10 +124,10 @@ TEST(Record, TrailingPartialRecordIsDropped) {
 }
 
 TEST(Colors, ConvertBetweenStoredAndUiForms) {
-    EXPECT_EQ(StoredColorToUi(0x0080FF), 0xFFFF8000u);  // orange
-    EXPECT_EQ(StoredColorToUi(0xFF123456), 0xFF563412u);  // byte 3 is not alpha
+    EXPECT_EQ(StoredColorToUi(0x0080FF), 0xFFFF8000u);   // orange
+    EXPECT_EQ(StoredColorToUi(0xFF123456), 0xFF563412u); // byte 3 is not alpha
     EXPECT_EQ(UiColorToStored(0x7F563412), 0x00123456u);
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

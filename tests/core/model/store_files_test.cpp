@@ -1,16 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-
 #include "model/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
 #include "model/store_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
 
 namespace mousecfg {
 namespace {
@@ -29,7 +27,7 @@ void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 // A program folder of its own for each test; the stores live in its Data.
 class Stores : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "mousecfg-stores-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -113,7 +111,7 @@ TEST_F(Stores, ThreeRecordsRoundTripByteForByte) {
               (std::vector<std::uint8_t>{2, 0, 0, 0, 0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(ReadBytes(data() / "macro.bin"), macro_image);
     EXPECT_EQ(ReadBytes(data() / "gun.bin"), gun_image);
-    EXPECT_EQ(Listing().size(), 4u);  // no temporary or damaged files left behind
+    EXPECT_EQ(Listing().size(), 4u); // no temporary or damaged files left behind
 }
 
 TEST_F(Stores, PartialRecordIsDroppedAndTheFileKeptAsideBeforeTheRewrite) {
@@ -126,18 +124,18 @@ TEST_F(Stores, PartialRecordIsDroppedAndTheFileKeptAsideBeforeTheRewrite) {
     ASSERT_EQ(loaded.profiles.size(), 2u);
     ASSERT_EQ(loaded.problems.size(), 1u);
     EXPECT_NE(loaded.problems[0].find("partial record"), std::string::npos);
-    EXPECT_EQ(ReadBytes(data() / "profile.bin"), image);  // loading alone changes nothing
+    EXPECT_EQ(ReadBytes(data() / "profile.bin"), image); // loading alone changes nothing
 
     ASSERT_TRUE(store().SaveProfiles(loaded.profiles).ok());
     EXPECT_EQ(fs::file_size(data() / "profile.bin"), 2 * sizeof(ProfileRecord));
     const auto names = Listing();
-    ASSERT_EQ(names.size(), 3u);  // Data.bin, profile.bin, the damaged copy
+    ASSERT_EQ(names.size(), 3u); // Data.bin, profile.bin, the damaged copy
     const fs::path kept = names[2];
     EXPECT_EQ(kept.string().rfind("profile.bin.damaged-", 0), 0u) << kept;
     EXPECT_EQ(ReadBytes(data() / kept), image);
 
     ASSERT_TRUE(store().SaveProfiles(loaded.profiles).ok());
-    EXPECT_EQ(Listing().size(), 3u);  // a whole file is not copied again
+    EXPECT_EQ(Listing().size(), 3u); // a whole file is not copied again
 }
 
 TEST_F(Stores, ShortIndexAndEmptyProfileFileCountAsMissing) {
@@ -152,7 +150,7 @@ TEST_F(Stores, ShortIndexAndEmptyProfileFileCountAsMissing) {
     EXPECT_EQ(ReadName(loaded.profiles[0].profile_name), u"Profile1");
     EXPECT_EQ(ReadBytes(data() / "Data.bin"), std::vector<std::uint8_t>(8, 0));
     EXPECT_EQ(fs::file_size(data() / "profile.bin"), 59088u);
-    EXPECT_EQ(fs::file_size(data() / "macro.bin"), 0u);  // an empty library stays as it is
+    EXPECT_EQ(fs::file_size(data() / "macro.bin"), 0u); // an empty library stays as it is
     EXPECT_FALSE(fs::exists(data() / "gun.bin"));
     const auto names = Listing();
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const fs::path& name) {
@@ -173,7 +171,7 @@ TEST_F(Stores, IndexOutsideTheListSelectsTheFirstProfile) {
 TEST_F(Stores, DataBeingAPlainFileIsAClearErrorAndTheFileSurvives) {
     WriteBytes(data(), {'k', 'e', 'e', 'p'});
     const LoadedStores loaded = store().LoadAll(3335, u"Profile");
-    ASSERT_EQ(loaded.profiles.size(), 1u);  // the program still runs on a first profile
+    ASSERT_EQ(loaded.profiles.size(), 1u); // the program still runs on a first profile
     ASSERT_FALSE(loaded.problems.empty());
     const Status saved = store().SaveMacros({});
     ASSERT_FALSE(saved.ok());
@@ -196,7 +194,7 @@ TEST_F(Stores, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_NE(saved.error().find("write"), std::string::npos) << saved.error();
     EXPECT_NE(saved.error().find("No space left"), std::string::npos) << saved.error();
     EXPECT_EQ(ReadBytes(data() / "profile.bin"), image);
-    EXPECT_EQ(Listing(), (std::vector<fs::path>{"profile.bin"}));  // temporary file removed
+    EXPECT_EQ(Listing(), (std::vector<fs::path>{"profile.bin"})); // temporary file removed
 }
 
 TEST_F(Stores, SaveIntoAFolderThatIsNotThereCreatesIt) {
@@ -212,5 +210,5 @@ TEST(AtomicFile, ReportsAFolderThatDoesNotExist) {
     EXPECT_NE(saved.error().find("x.bin"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg
