@@ -1,0 +1,42 @@
+#pragma once
+// The device link as the settings download and the status exchange use it:
+// every frame, read and packet of a sequence goes through here, so the caller
+// learns how much crossed the wire and how long the sequence asked to pause.
+
+#include "device/device_link.h"
+
+#include <cstdint>
+
+namespace mousecfg {
+
+struct WireTally {
+    int frames = 0;   // 8-byte reports: SetFeature and GetFeature calls
+    int packets = 0;  // 32-byte WriteUSB packets
+    int pause_ms = 0; // pauses the sequence asked for, accepted-frame pauses included
+};
+
+class DownloadChannel {
+  public:
+    explicit DownloadChannel(DeviceLink& link) : link_(link) {}
+
+    DeviceLink& link() { return link_; }
+    const WireTally& tally() const { return tally_; }
+
+    // As DeviceLink::SendFrame: the pause follows only when the device accepted.
+    bool Send(uint8_t command, const FrameParams& params = {},
+              int accepted_pause_ms = kAcceptedFramePauseMs);
+    bool Send(const Frame& plain, int accepted_pause_ms = kAcceptedFramePauseMs);
+    FrameReply Read(const Frame& request);
+    bool Write(const DataPacket& packet);
+    // A pause the sequence takes whatever the device answered.
+    void Pause(int milliseconds);
+
+    // For steps that called the link directly (ReadDeviceStatus).
+    void Count(int frames, int packets);
+
+  private:
+    DeviceLink& link_;
+    WireTally tally_;
+};
+
+} // namespace mousecfg

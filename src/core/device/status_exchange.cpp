@@ -1,0 +1,41 @@
+#include "device/status_exchange.h"
+
+#include "device/device_status.h"
+
+#include <utility>
+
+namespace mousecfg {
+
+Frame StatusWriteFrame(const Frame& reply, int32_t lift_off_enable) {
+    Frame frame = reply;
+    frame[0] = kCommandStatusWrite;
+    frame[3] = static_cast<uint8_t>(frame[3] & ~kStatusLiftOffBit);
+    if (lift_off_enable == 1) {
+        frame[3] |= kStatusLiftOffBit;
+    }
+    frame[4] = kStatusByte4;
+    SealFrame(frame);
+    return frame;
+}
+
+bool ExchangeDeviceStatus(DownloadChannel& channel, int32_t lift_off_enable) {
+    const auto sequence = channel.link().LockSequence();
+    // The read's own result is not looked at: a failed read leaves the
+    // request's bytes, which are written back as zeros around the two changes.
+    const FrameReply status = ReadDeviceStatus(channel.link());
+    channel.Count(2, 0); // the 0x83 frame and the 0x8B read
+    return channel.Send(StatusWriteFrame(status.frame, lift_off_enable));
+}
+
+bool ExchangeDeviceStatus(DeviceLink& link, int32_t lift_off_enable) {
+    DownloadChannel channel(link);
+    return ExchangeDeviceStatus(channel, lift_off_enable);
+}
+
+DeviceConnection::StatusExchange MakeStatusExchange(std::function<int32_t()> lift_off_enable) {
+    return [lift_off_enable = std::move(lift_off_enable)](DeviceLink& link) {
+        ExchangeDeviceStatus(link, lift_off_enable());
+    };
+}
+
+} // namespace mousecfg
