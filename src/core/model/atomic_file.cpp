@@ -1,11 +1,11 @@
 #include "model/atomic_file.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,8 +108,11 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& pat
     if (!file) {
         return Error{Describe("open", path, errno)};
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                    std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 1 << 16> chunk;
+    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + file.gcount());
+    }
     if (file.bad()) {
         return Error{"cannot read " + path.string()};
     }

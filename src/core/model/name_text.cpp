@@ -162,6 +162,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 char32_t FoldCase(char32_t code_point) {
+    if (code_point < 0x80) {  // most names are ASCII: skip the table search
+        return code_point >= U'A' && code_point <= U'Z' ? code_point + 32 : code_point;
+    }
     const auto after =
         std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), code_point,
                          [](char32_t value, const FoldRun& run) { return value < run.first; });
