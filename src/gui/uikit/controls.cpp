@@ -55,6 +55,7 @@ CBusyRing::CBusyRing(QWidget* parent) : QWidget(parent) {
         update();
     });
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();  // shown only while the program is busy
 }
 
 void CBusyRing::paintEvent(QPaintEvent*) {
@@ -83,6 +84,7 @@ void CBusyRing::hideEvent(QHideEvent* event) {
 
 CCoverLayer::CCoverLayer(QWidget* parent) : QWidget(parent) {
     if (parent) parent->installEventFilter(this);
+    hide();  // shown only while a dialog is up
 }
 
 void CCoverLayer::Cover() {

@@ -53,6 +53,7 @@ private:
 };
 
 // The busy indicator ("ring_ver"): a turning arc, animated only while shown.
+// Starts hidden.
 class CBusyRing : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor ringColor MEMBER ring_color_)
@@ -72,7 +73,7 @@ private:
 };
 
 // The covering layer ("disable_window_ver"): when shown it spans its parent,
-// lies on top, shades it and swallows the pointer.
+// lies on top, shades it and swallows the pointer. Starts hidden.
 class CCoverLayer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor shade MEMBER shade_)

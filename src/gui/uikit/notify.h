@@ -12,7 +12,8 @@
 //                         page click; wParam value
 //   movevaluechanged      a slider is being dragged; wParam value
 //   textchanged           the user edited an edit box's text
-//   killfocus / setfocus  keyboard focus moved between controls of a window
+//   killfocus / setfocus  an edit box lost / gained the keyboard focus (not
+//                         when the whole window is (de)activated)
 //   mouseenter/mouseleave the pointer entered / left a button
 //   timer                 a control timer fired; wParam timer id
 //   colorchanged          a colour palette is being dragged; wParam 0xFFRRGGBB

@@ -2,14 +2,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,11 +26,18 @@ constexpr const char* kWiredProperty = "mousecfgWired";
 
 bool IsControlName(const QString& name) { return !name.isEmpty() && !name.startsWith(QStringLiteral("qt_")); }
 
-// Focus moving because the whole window was (de)activated or a popup opened
-// is not a control losing or gaining focus.
-bool IsControlFocusChange(const QEvent* event) {
+// Focus is reported for the controls text is typed into, and only when it
+// moves between controls: a whole window being (de)activated or a popup
+// opening is not an edit box losing or gaining focus.
+bool ReportsFocus(const QWidget* widget) {
+    if (auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
+
+bool IsControlFocusChange(const QWidget* widget, const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return ReportsFocus(widget) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 }  // namespace
@@ -114,10 +124,10 @@ bool NotifyHub::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
         case QEvent::FocusIn:
-            if (IsControlFocusChange(event)) Emit(widget, NotifyType::SetFocus);
+            if (IsControlFocusChange(widget, event)) Emit(widget, NotifyType::SetFocus);
             break;
         case QEvent::FocusOut:
-            if (IsControlFocusChange(event)) Emit(widget, NotifyType::KillFocus);
+            if (IsControlFocusChange(widget, event)) Emit(widget, NotifyType::KillFocus);
             break;
         case QEvent::Enter:
             if (qobject_cast<QAbstractButton*>(widget)) Emit(widget, NotifyType::MouseEnter);

@@ -1,0 +1,28 @@
+// main() of the gui tests: one QApplication for the whole run. Offscreen
+// tests force the offscreen platform so they never need a display; the
+// end-to-end tests run on the display xvfb-run gives them.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QtMessageHandler g_default_handler = nullptr;
+
+// The offscreen platform says so whenever a window is raised; that is noise.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("does not support raise()"))) return;
+    if (g_default_handler) g_default_handler(type, context, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef MOUSECFG_GUI_OFFSCREEN
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    g_default_handler = qInstallMessageHandler(QuietHandler);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

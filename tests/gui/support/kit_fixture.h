@@ -1,0 +1,77 @@
+#pragma once
+// Shared pieces of the ui kit tests: the skin and language folders, a window
+// on any skin, and a receiver that records application messages.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "uikit/app_message.h"
+#include "uikit/language.h"
+#include "uikit/skin_loader.h"
+#include "uikit/window_base.h"
+
+namespace mousecfg::testing {
+
+// Test skins first, then the shipped ones; the shipped English texts.
+inline void UseTestSkins(const QString& extraFolder = {}) {
+    QStringList folders;
+    if (!extraFolder.isEmpty()) folders << extraFolder;
+    folders << QStringLiteral(MOUSECFG_TEST_DATA "/skin") << QStringLiteral(MOUSECFG_SOURCE_DIR "/res");
+    SetSkinFolders(folders);
+    qunsetenv("MOUSECFG_LANG");
+    (void)LoadLanguage(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language"));
+}
+
+// A window on any skin that records its own notifications.
+class SkinWindow : public WindowImplBase {
+public:
+    explicit SkinWindow(QString skin, QWidget* owner = nullptr) : WindowImplBase(owner), skin_(std::move(skin)) {}
+    std::vector<Notification> own;
+    std::function<void()> on_init;
+
+protected:
+    QString GetSkinFile() const override { return skin_; }
+    QString GetWindowClassName() const override { return QStringLiteral("SkinWindow"); }
+    void InitWindow() override {
+        if (on_init) on_init();
+    }
+    void Notify(const Notification& n) override { own.push_back(n); }
+
+private:
+    QString skin_;
+};
+
+// Receives application messages (posted or sent) and keeps them.
+class MessageSink : public QObject {
+public:
+    QList<WindowMessage> messages;
+    intptr_t reply = 0;
+
+    bool event(QEvent* e) override {
+        if (e->type() != AppMessageEvent::EventType()) return QObject::event(e);
+        auto* m = static_cast<AppMessageEvent*>(e);
+        messages.append(m->message());
+        m->result = reply;
+        m->handled = true;
+        return true;
+    }
+};
+
+// Spins the event loop until `done` or the time is up.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+}  // namespace mousecfg::testing
