@@ -1,5 +1,6 @@
 # Test-only device plug-ins for the binding tests of test_core_device, and the
-# run of its threaded tests under the `tsan` label.
+# run of its threaded tests (and those against the simulated mouse, whose
+# monitor and control threads call back) under the `tsan` label.
 set(stub_plugin_dir ${CMAKE_BINARY_DIR}/tests/stub-plugins)
 foreach(flavour Complete MissingExport WrongVersion)
   add_library(StubPlugin${flavour} MODULE ${CMAKE_CURRENT_LIST_DIR}/plugins/stub_plugin.c)
@@ -20,5 +21,5 @@ if(TARGET VirtualMouse)
 endif()
 
 add_test(NAME core_device_threads
-         COMMAND test_core_device --gtest_filter=*Threads*)
+         COMMAND test_core_device --gtest_filter=*Threads*:VirtualMouseTest.*)
 set_tests_properties(core_device_threads PROPERTIES LABELS "tsan")
