@@ -46,13 +46,13 @@ Status WindowImplBase::Create(const QString& windowName) {
 }
 
 int WindowImplBase::ShowModal(bool coverOwner) {
-    std::optional<ScopedCover> cover;
-    if (coverOwner) cover.emplace(parentWidget());
-    result_ = 0;
     if (close_requested_) {  // closed during InitWindow
         close_requested_ = false;
         return result_;
     }
+    std::optional<ScopedCover> cover;
+    if (coverOwner) cover.emplace(parentWidget());
+    result_ = 0;
     setWindowModality(Qt::ApplicationModal);
     CenterWindow();
     show();

@@ -1,0 +1,155 @@
+// The window base: skin errors, modal runs and their results, the covering
+// layer, and application messages to a window.
+
+#include <QApplication>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/kit_fixture.h"
+#include "uikit/controls.h"
+
+namespace mousecfg {
+namespace {
+
+using testing::SkinWindow;
+
+TEST(WindowBase, MissingOrBrokenSkinIsAnErrorNamingTheFile) {
+    testing::UseTestSkins(QStringLiteral(MOUSECFG_TEST_DATA "/skin_broken"));
+    struct Case {
+        const char* skin;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nowhere.xml", "nowhere.ui not found"},
+        {"broken.xml", "broken.ui is broken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        SkinWindow window{QLatin1String(c.skin)};
+        const Status status = window.Create();
+        ASSERT_FALSE(status.ok());
+        EXPECT_NE(status.error().find(c.says), std::string::npos) << status.error();
+    }
+    testing::UseTestSkins();
+}
+
+TEST(WindowBase, ModalRunReturnsTheCloseResultAndCoversTheOwner) {
+    testing::UseTestSkins();
+    SkinWindow owner(QStringLiteral("kitdemo.xml"));
+    ASSERT_TRUE(owner.Create().ok());
+    owner.show();
+    QWidget* cover = owner.FindControl(QLatin1String(kCoverControlName));
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->isVisible());
+
+    struct Case {
+        const char* what;
+        std::function<void(SkinWindow&)> close;
+        int result;
+    };
+    const Case cases[] = {
+        {"Close(1)", [](SkinWindow& d) { d.Close(1); }, 1},
+        {"Close(0)", [](SkinWindow& d) { d.Close(0); }, 0},
+        {"Escape", [](SkinWindow& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 0},
+        {"window closed", [](SkinWindow& d) { d.close(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinWindow dialog(QStringLiteral("msg.xml"), &owner);
+        ASSERT_TRUE(dialog.Create().ok());
+        bool covered_meanwhile = false;
+        QTimer::singleShot(0, [&] {
+            covered_meanwhile = cover->isVisible() && dialog.isVisible();
+            c.close(dialog);
+        });
+        EXPECT_EQ(dialog.ShowModal(/*coverOwner=*/true), c.result);
+        EXPECT_TRUE(covered_meanwhile);
+        EXPECT_FALSE(cover->isVisible());
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST(WindowBase, ClosedDuringInitialisationReturnsAtOnce) {
+    testing::UseTestSkins();
+    SkinWindow dialog(QStringLiteral("msg.xml"));
+    dialog.on_init = [&] { dialog.Close(1); };
+    ASSERT_TRUE(dialog.Create().ok());
+    EXPECT_EQ(dialog.ShowModal(), 1);
+}
+
+TEST(WindowBase, CoverSpansItsParentAndSwallowsClicks) {
+    testing::UseTestSkins();
+    SkinWindow window(QStringLiteral("kitdemo.xml"));
+    ASSERT_TRUE(window.Create().ok());
+    window.show();
+    QWidget* cover = window.FindControl(QLatin1String(kCoverControlName));
+    {
+        ScopedCover shown(&window);
+        EXPECT_TRUE(cover->isVisible());
+        EXPECT_EQ(cover->geometry(), cover->parentWidget()->rect());
+        window.own.clear();
+        QWidget* apply = window.FindControl(QStringLiteral("btn_apply"));
+        QTest::mouseClick(window.Root(), Qt::LeftButton, {}, apply->geometry().center());
+        EXPECT_TRUE(window.own.empty()) << "a click on the cover reaches nothing beneath";
+    }
+    EXPECT_FALSE(cover->isVisible());
+}
+
+// Posts from other threads arrive on the UI thread in order; a send returns
+// the handler's answer at once; with no window nothing is delivered.
+TEST(AppMessages, PostFromThreadsAndSendSynchronously) {
+    testing::MessageSink sink;
+    SetAppMessageWindow(&sink);
+    constexpr int kThreads = 4, kEach = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i) PostAppMessage(kMsgDeviceEvent, uintptr_t(t), i);
+        });
+    for (auto& thread : threads) thread.join();
+    ASSERT_TRUE(testing::WaitFor([&] { return sink.messages.size() == kThreads * kEach; }));
+    std::vector<intptr_t> next(kThreads, 0);
+    for (const WindowMessage& m : sink.messages) {
+        ASSERT_EQ(m.msg, unsigned(kMsgDeviceEvent));
+        EXPECT_EQ(m.lParam, next[m.wParam]++) << "per-thread order kept";
+    }
+
+    sink.messages.clear();
+    sink.reply = 42;
+    EXPECT_EQ(SendAppMessage(kMsgButtonRefresh, 0, 0), 42);
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_EQ(sink.messages[0].msg, unsigned(kMsgButtonRefresh));
+
+    ReleaseAppMessageWindow(&sink);
+    EXPECT_FALSE(PostAppMessage(kMsgTray, 0, 514));
+    EXPECT_EQ(SendAppMessage(kMsgTray, 0, 514), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink.messages.size(), 1);
+}
+
+TEST(AppMessages, WindowReceivesThemInItsCustomMessageHandler) {
+    struct Receiver : SkinWindow {
+        Receiver() : SkinWindow(QStringLiteral("msg.xml")) {}
+        std::vector<WindowMessage> got;
+        intptr_t HandleCustomMessage(const WindowMessage& m, bool& handled) override {
+            got.push_back(m);
+            handled = m.msg == kMsgButtonRefresh;
+            return 7;
+        }
+    } window;
+    ASSERT_TRUE(window.Create().ok());
+    SetAppMessageWindow(&window);
+    EXPECT_EQ(SendAppMessage(kMsgButtonRefresh), 7);
+    PostAppMessage(kMsgMenuCommand, 0, 0, QStringLiteral("exit"));
+    ASSERT_TRUE(testing::WaitFor([&] { return window.got.size() == 2; }));
+    EXPECT_EQ(window.got[1].text, QStringLiteral("exit"));
+    ReleaseAppMessageWindow(&window);
+}
+
+}  // namespace
+}  // namespace mousecfg
