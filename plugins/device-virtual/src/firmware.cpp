@@ -224,6 +224,13 @@ std::optional<Frame> Firmware::Answer(const Frame& plain_request) {
     }
 }
 
+void Firmware::PowerLost() {
+    if (transfer_) {
+        ++state_.counters.broken_transfers;
+        transfer_.reset();
+    }
+}
+
 void Firmware::SelectStage(unsigned stage) {
     if (stage >= 1 && stage <= 8) {
         state_.dpi_stage = static_cast<uint8_t>(stage);

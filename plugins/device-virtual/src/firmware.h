@@ -61,6 +61,10 @@ public:
     // no answer for it (the request stalls).
     std::optional<Frame> Answer(const Frame& plain_request);
 
+    // Power lost (unplugged): a transfer in progress is gone; the settings,
+    // kept in flash, stay.
+    void PowerLost();
+
     // The mouse's own buttons. Only values the firmware can be in change it.
     void SelectStage(unsigned stage);
     void SelectRate(unsigned interval_code);

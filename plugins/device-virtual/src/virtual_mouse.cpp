@@ -231,6 +231,7 @@ std::vector<VirtualMouse::Message> VirtualMouse::Apply(const ControlCommand& com
         link_.present = false;
         link_.feature_open = false;
         link_.report_open = false;
+        firmware_.PowerLost();
         return {{listener_.presence_msg, 0, 0}};
     case ControlVerb::kStage:
         if (link_.present) {

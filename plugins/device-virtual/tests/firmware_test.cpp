@@ -216,6 +216,16 @@ TEST_F(FirmwareTest, PacketsOutsideAnAnnouncedTransferAreDropped) {
     }
     EXPECT_EQ(StateValue("unknown_frames"), "5");
     EXPECT_EQ(StateValue("closing_frames"), "0");
+
+    // Pulling the cable in the middle of a block loses the block.
+    Send(Frame{0x13, 0x01, 0x80});
+    Write(Counting(1));
+    Plugin().control("unplug");
+    Plugin().control("plug");
+    Attach();
+    Write(Counting(0x21));
+    EXPECT_EQ(StateValue("broken_transfers"), "2");
+    EXPECT_EQ(StateValue("blocks"), "{}");
 }
 
 }  // namespace
