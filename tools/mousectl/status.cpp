@@ -118,6 +118,11 @@ int RunStatus(const Args& args) {
                     " found");
     }
     Print(description, report, args.flag("--json"));
+    if (!report.status.ok && report.firmware.match == FirmwareMatch::kUnreadable) {
+        std::cerr << "mousectl: the mouse answers no query"
+                  << (description.ScrambleOn ? "; does it use the Password of Data.ini?" : "")
+                  << "\n";
+    }
     return 0;
 }
 
