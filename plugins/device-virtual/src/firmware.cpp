@@ -1,6 +1,7 @@
 #include "firmware.h"
 
 #include <algorithm>
+#include <span>
 
 using mousecfg::SealFrame;
 
@@ -19,10 +20,12 @@ constexpr Reaction kNotUnderstood{false, 0};
 using FrameRule = Reaction (*)(FirmwareState&, const Frame&);
 using DataRule = void (*)(FirmwareState&, const Frame& announce, const std::vector<uint8_t>& data);
 
-template <size_t N>
-void CopyInto(std::array<uint8_t, N>& target, size_t offset, const std::vector<uint8_t>& data) {
-    const size_t room = offset < N ? N - offset : 0;
-    std::copy_n(data.begin(), std::min(room, data.size()), target.begin() + offset);
+// As much of DATA as fits into TARGET from OFFSET on; the rest is dropped.
+void CopyInto(std::span<uint8_t> target, size_t offset, const std::vector<uint8_t>& data) {
+    if (offset >= target.size()) {
+        return;
+    }
+    std::copy_n(data.begin(), std::min(target.size() - offset, data.size()), target.begin() + offset);
 }
 
 Reaction Acknowledge(FirmwareState&, const Frame&) { return {}; }
@@ -56,30 +59,30 @@ Reaction CloseDownload(FirmwareState& s, const Frame& f) {
     return {};
 }
 
-// Colour tables: 0 cycle colours, 1 DPI stage colours, 3 slot colours.
-std::array<uint8_t, 24>* ColourTable(FirmwareState& s, uint8_t table) {
-    if (table == 0) {
-        return &s.cycle_colors;
+// Colour tables: 0 cycle colours, 1 DPI stage colours, 3 slot colours;
+// empty for a table the firmware does not have.
+std::span<uint8_t> ColourTable(FirmwareState& s, uint8_t table) {
+    switch (table) {
+    case 0:
+        return s.cycle_colors;
+    case 1:
+        return s.dpi_colors;
+    case 3:
+        return s.slot_color_table;
+    default:
+        return {};
     }
-    if (table == 1) {
-        return &s.dpi_colors;
-    }
-    return nullptr;
 }
 
 Reaction AnnounceColourTable(FirmwareState& s, const Frame& f) {
-    if (f[1] != 3 && ColourTable(s, f[1]) == nullptr) {
+    if (ColourTable(s, f[1]).empty()) {
         return kNotUnderstood;
     }
     return {true, f[2]};
 }
 
 void StoreColourTable(FirmwareState& s, const Frame& announce, const std::vector<uint8_t>& data) {
-    if (auto* table = ColourTable(s, announce[1])) {
-        CopyInto(*table, 0, data);
-    } else {
-        CopyInto(s.slot_color_table, 0, data);
-    }
+    CopyInto(ColourTable(s, announce[1]), 0, data);
 }
 
 Reaction AnnounceDpiTable(FirmwareState& s, const Frame& f) {
