@@ -8,7 +8,7 @@
 namespace vmouse {
 namespace {
 
-constexpr unsigned kMaxEventValue = 0xFFFF;  // travels in the low 16 bits of lParam
+constexpr unsigned kMaxEventValue = 0xFFFF; // travels in the low 16 bits of lParam
 constexpr unsigned kMaxFailCount = 1000000;
 constexpr unsigned kMaxDelayMs = 60000;
 
@@ -39,7 +39,7 @@ std::optional<unsigned> ParseNumber(std::string_view word, unsigned max) {
 struct VerbName {
     std::string_view name;
     ControlVerb verb;
-    size_t words;  // including the verb itself
+    size_t words; // including the verb itself
     unsigned max_value;
 };
 
@@ -74,7 +74,7 @@ std::optional<FaultKind> ParseFault(std::string_view word) {
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<ControlCommand> ParseControlLine(std::string_view line) {
     const std::vector<std::string_view> words = SplitWords(line);
@@ -105,4 +105,4 @@ std::optional<ControlCommand> ParseControlLine(std::string_view line) {
     return std::nullopt;
 }
 
-}  // namespace vmouse
+} // namespace vmouse

@@ -19,12 +19,12 @@ enum class FaultKind { kSet, kGet, kWrite, kOpen };
 
 struct ControlCommand {
     ControlVerb verb = ControlVerb::kPlug;
-    FaultKind fault = FaultKind::kSet;  // kFail only
-    unsigned value = 0;                 // N, CODE, COUNT or MS
+    FaultKind fault = FaultKind::kSet; // kFail only
+    unsigned value = 0;                // N, CODE, COUNT or MS
 };
 
 // Words are separated by blanks; surrounding blanks and a trailing CR are
 // ignored. nullopt for anything else, including numbers out of range.
 std::optional<ControlCommand> ParseControlLine(std::string_view line);
 
-}  // namespace vmouse
+} // namespace vmouse

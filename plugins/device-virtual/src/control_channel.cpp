@@ -1,12 +1,11 @@
 #include "control_channel.h"
 
+#include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <utility>
 
 namespace vmouse {
@@ -32,7 +31,7 @@ bool EnsureFifo(const std::string& path) {
 
 // Splits the byte stream into lines and hands each complete one on.
 class LineSplitter {
-public:
+  public:
     LineSplitter(const ControlChannel::LineHandler& on_line, const std::atomic<bool>& stopped)
         : on_line_(on_line), stopped_(stopped) {}
 
@@ -52,21 +51,21 @@ public:
         }
     }
 
-private:
+  private:
     const ControlChannel::LineHandler& on_line_;
     const std::atomic<bool>& stopped_;
     std::string line_;
     bool overlong_ = false;
 };
 
-}  // namespace
+} // namespace
 
 struct ControlChannel::Pipes {
     int fifo_read = -1;
-    int fifo_keepalive = -1;  // our own writer: no end-of-file when writers come and go
+    int fifo_keepalive = -1; // our own writer: no end-of-file when writers come and go
     int wake_read = -1;
     int wake_write = -1;
-    std::atomic<bool> stopped = false;  // no line is handled once set
+    std::atomic<bool> stopped = false; // no line is handled once set
 
     ~Pipes() {
         CloseIfOpen(fifo_read);
@@ -91,7 +90,9 @@ struct ControlChannel::Pipes {
     }
 };
 
-ControlChannel::~ControlChannel() { Stop(); }
+ControlChannel::~ControlChannel() {
+    Stop();
+}
 
 bool ControlChannel::Start(const std::string& fifo_path, LineHandler on_line) {
     Stop();
@@ -146,4 +147,4 @@ void ControlChannel::ReadLoop(const std::shared_ptr<Pipes>& pipes, const LineHan
     }
 }
 
-}  // namespace vmouse
+} // namespace vmouse

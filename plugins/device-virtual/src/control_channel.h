@@ -13,7 +13,7 @@
 namespace vmouse {
 
 class ControlChannel {
-public:
+  public:
     using LineHandler = std::function<void(std::string_view line)>;
 
     ControlChannel() = default;
@@ -27,8 +27,8 @@ public:
     // monitor) the thread is let go instead of joined.
     void Stop();
 
-private:
-    struct Pipes;  // the FIFO and self-pipe descriptors, shared with the thread
+  private:
+    struct Pipes; // the FIFO and self-pipe descriptors, shared with the thread
 
     static void ReadLoop(const std::shared_ptr<Pipes>& pipes, const LineHandler& on_line);
 
@@ -36,4 +36,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace vmouse
+} // namespace vmouse

@@ -25,10 +25,13 @@ void CopyInto(std::span<uint8_t> target, size_t offset, const std::vector<uint8_
     if (offset >= target.size()) {
         return;
     }
-    std::copy_n(data.begin(), std::min(target.size() - offset, data.size()), target.begin() + offset);
+    std::copy_n(data.begin(), std::min(target.size() - offset, data.size()),
+                target.begin() + offset);
 }
 
-Reaction Acknowledge(FirmwareState&, const Frame&) { return {}; }
+Reaction Acknowledge(FirmwareState&, const Frame&) {
+    return {};
+}
 
 // A setting held in one parameter byte of its frame, kept as sent.
 template <uint8_t FirmwareState::*setting, size_t byte>
@@ -121,13 +124,13 @@ void StoreBlock(FirmwareState& s, const Frame& announce, const std::vector<uint8
 struct CommandRule {
     uint8_t code;
     FrameRule on_frame;
-    DataRule on_data;  // for commands followed by data packets
+    DataRule on_data; // for commands followed by data packets
 };
 
 constexpr CommandRule kCommands[] = {
     {0x01, StoreByte<&FirmwareState::report_rate, 1>, nullptr},
     {0x02, StoreByte<&FirmwareState::button_mode, 1>, nullptr},
-    {0x03, StoreBytes<6, &FirmwareState::status>, nullptr},  // the whole status back
+    {0x03, StoreBytes<6, &FirmwareState::status>, nullptr}, // the whole status back
     {0x04, SetLiftOff, nullptr},
     {0x07, StoreByte<&FirmwareState::high_res_mask, 2>, nullptr},
     {0x08, CloseDownload, nullptr},
@@ -138,8 +141,8 @@ constexpr CommandRule kCommands[] = {
     {0x11, AnnounceDpiTable, StoreDpiCodes},
     {0x12, AnnounceKeyTable, StoreKeyTable},
     {0x13, AnnounceBlock, StoreBlock},
-    {0x80, Acknowledge, nullptr},  // version request; the version is read with GetFeature
-    {0x83, Acknowledge, nullptr},  // status prepare; the status is read with GetFeature
+    {0x80, Acknowledge, nullptr}, // version request; the version is read with GetFeature
+    {0x83, Acknowledge, nullptr}, // status prepare; the status is read with GetFeature
 };
 
 const CommandRule* FindCommand(uint8_t code) {
@@ -165,7 +168,7 @@ Frame StatusReply(const FirmwareState& s) {
     return reply;
 }
 
-}  // namespace
+} // namespace
 
 Firmware::Firmware(const Settings& settings) {
     state_.firmware = settings.firmware;
@@ -252,4 +255,4 @@ void Firmware::SelectMode(unsigned mode) {
     }
 }
 
-}  // namespace vmouse
+} // namespace vmouse

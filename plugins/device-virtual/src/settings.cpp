@@ -80,7 +80,7 @@ std::vector<uint16_t> ToUtf16(const std::vector<char32_t>& points) {
     return units;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<mousecfg::FrameKey> ParseLinkKey(std::string_view utf8) {
     const auto points = DecodeUtf8(utf8);
@@ -98,8 +98,7 @@ std::optional<mousecfg::FrameKey> ParseLinkKey(std::string_view utf8) {
     return key;
 }
 
-template <size_t N>
-std::optional<std::array<uint8_t, N>> ParseHexBytes(std::string_view text) {
+template <size_t N> std::optional<std::array<uint8_t, N>> ParseHexBytes(std::string_view text) {
     std::array<uint8_t, N> bytes{};
     if (text.size() != 2 * N) {
         return std::nullopt;
@@ -136,4 +135,4 @@ Settings ReadSettings() {
     return settings;
 }
 
-}  // namespace vmouse
+} // namespace vmouse

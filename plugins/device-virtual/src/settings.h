@@ -2,24 +2,24 @@
 // How the simulated mouse is set up: read from VMOUSE_* environment
 // variables when the library is first used and again on VMouse_Reset().
 
+#include "device/frame.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "device/frame.h"
-
 namespace vmouse {
 
 struct Settings {
-    std::string trace_path;    // VMOUSE_TRACE: one line per call, appended
-    std::string state_path;    // VMOUSE_STATE: decoded state as JSON
-    std::string control_path;  // VMOUSE_CONTROL: FIFO of control commands
-    std::optional<mousecfg::FrameKey> key;  // VMOUSE_KEY: unset or malformed = frames travel plain
-    std::array<uint8_t, 2> firmware = {0x01, 0x02};  // VMOUSE_FIRMWARE: high, low
-    std::array<uint8_t, 6> status = {};              // VMOUSE_STATUS: status bytes 1..6
-    bool present = true;                             // VMOUSE_PRESENT: attached at start
+    std::string trace_path;                // VMOUSE_TRACE: one line per call, appended
+    std::string state_path;                // VMOUSE_STATE: decoded state as JSON
+    std::string control_path;              // VMOUSE_CONTROL: FIFO of control commands
+    std::optional<mousecfg::FrameKey> key; // VMOUSE_KEY: unset or malformed = frames travel plain
+    std::array<uint8_t, 2> firmware = {0x01, 0x02}; // VMOUSE_FIRMWARE: high, low
+    std::array<uint8_t, 6> status = {};             // VMOUSE_STATUS: status bytes 1..6
+    bool present = true;                            // VMOUSE_PRESENT: attached at start
 };
 
 Settings ReadSettings();
@@ -31,7 +31,6 @@ Settings ReadSettings();
 std::optional<mousecfg::FrameKey> ParseLinkKey(std::string_view utf8);
 
 // Exactly 2 * N hex digits, either case.
-template <size_t N>
-std::optional<std::array<uint8_t, N>> ParseHexBytes(std::string_view text);
+template <size_t N> std::optional<std::array<uint8_t, N>> ParseHexBytes(std::string_view text);
 
-}  // namespace vmouse
+} // namespace vmouse

@@ -1,18 +1,17 @@
 #include "state_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "trace_log.h"
 
 #include <cstdio>
-
-#include "trace_log.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vmouse {
 namespace {
 
 // Builds a flat JSON object, one member per line.
 class JsonObject {
-public:
+  public:
     void Raw(std::string_view name, const std::string& value) {
         text_ += first_ ? "{\n  \"" : ",\n  \"";
         text_ += name;
@@ -38,7 +37,7 @@ public:
 
     static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-private:
+  private:
     std::string text_;
     bool first_ = true;
 };
@@ -59,16 +58,14 @@ void AddLink(JsonObject& json, const LinkState& link) {
     json.Bool("feature_open", link.feature_open);
     json.Bool("report_open", link.report_open);
     json.Bool("scrambling", link.scrambling);
-    const uint8_t ids[] = {static_cast<uint8_t>(link.vendor_id >> 8), static_cast<uint8_t>(link.vendor_id),
-                           static_cast<uint8_t>(link.product_id >> 8), static_cast<uint8_t>(link.product_id)};
-    json.HexString("vendor_id", ids, 2);
-    json.HexString("product_id", ids + 2, 2);
+    json.Raw("vendor_id", JsonObject::Quoted(Hex16(link.vendor_id)));
+    json.Raw("product_id", JsonObject::Quoted(Hex16(link.product_id)));
 }
 
 void AddSettings(JsonObject& json, const FirmwareState& s) {
     json.HexString("firmware", s.firmware.data(), s.firmware.size());
     json.HexString("status", s.status.data(), s.status.size());
-    json.Bool("lift_off_enable", (s.status[2] & 0x08) != 0);  // bit 3 of status byte 3
+    json.Bool("lift_off_enable", (s.status[2] & 0x08) != 0); // bit 3 of status byte 3
     json.Number("button_mode", s.button_mode);
     json.Number("report_rate", s.report_rate);
     json.Number("dpi_stage", s.dpi_stage);
@@ -102,7 +99,7 @@ void AddCounters(JsonObject& json, const FirmwareCounters& c, const LinkState& l
     json.Number("malformed_calls", link.malformed_calls);
 }
 
-}  // namespace
+} // namespace
 
 std::string RenderStateJson(const LinkState& link, const FirmwareState& firmware) {
     JsonObject json;
@@ -134,4 +131,4 @@ bool WriteFileAtomically(const std::string& path, std::string_view text) {
     return true;
 }
 
-}  // namespace vmouse
+} // namespace vmouse

@@ -3,11 +3,11 @@
 // or a person can see what the mouse now holds. Colours and byte tables are
 // lower-case hex strings in wire order.
 
+#include "firmware.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "firmware.h"
 
 namespace vmouse {
 
@@ -20,8 +20,8 @@ struct LinkState {
     bool scrambling = false;
     uint16_t vendor_id = 0;
     uint16_t product_id = 0;
-    unsigned bad_control_lines = 0;  // control lines that are not a command
-    unsigned malformed_calls = 0;    // null buffer or wrong length: refused, not traced
+    unsigned bad_control_lines = 0; // control lines that are not a command
+    unsigned malformed_calls = 0;   // null buffer or wrong length: refused, not traced
 };
 
 std::string RenderStateJson(const LinkState& link, const FirmwareState& firmware);
@@ -30,4 +30,4 @@ std::string RenderStateJson(const LinkState& link, const FirmwareState& firmware
 // the new state, never half of one. False when the file cannot be written.
 bool WriteFileAtomically(const std::string& path, std::string_view text);
 
-}  // namespace vmouse
+} // namespace vmouse

@@ -1,9 +1,8 @@
 #include "trace_log.h"
 
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <ctime>
 
 namespace vmouse {
 namespace {
@@ -11,12 +10,15 @@ namespace {
 uint64_t MonotonicMicroseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u +
+           static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
-}  // namespace
+} // namespace
 
-TraceLog::~TraceLog() { Close(); }
+TraceLog::~TraceLog() {
+    Close();
+}
 
 void TraceLog::Open(const std::string& path) {
     Close();
@@ -55,6 +57,13 @@ std::string Hex(const uint8_t* bytes, size_t count) {
     return text;
 }
 
-char ResultDigit(int result) { return result != 0 ? '1' : '0'; }
+std::string Hex16(uint16_t value) {
+    const uint8_t bytes[] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return Hex(bytes, 2);
+}
 
-}  // namespace vmouse
+char ResultDigit(int result) {
+    return result != 0 ? '1' : '0';
+}
+
+} // namespace vmouse

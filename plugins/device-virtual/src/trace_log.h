@@ -11,7 +11,7 @@
 namespace vmouse {
 
 class TraceLog {
-public:
+  public:
     TraceLog() = default;
     ~TraceLog();
     TraceLog(const TraceLog&) = delete;
@@ -24,11 +24,13 @@ public:
     // `what` is the line after the time stamp, without the newline.
     void Line(std::string_view what);
 
-private:
+  private:
     int fd_ = -1;
 };
 
 std::string Hex(const uint8_t* bytes, size_t count);
+// Four digits, high byte first (USB vendor and product ids).
+std::string Hex16(uint16_t value);
 char ResultDigit(int result);
 
-}  // namespace vmouse
+} // namespace vmouse

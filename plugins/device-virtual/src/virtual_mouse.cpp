@@ -17,14 +17,16 @@ std::string Call(std::string_view name, int result) {
     return std::string(name) + ' ' + ResultDigit(result);
 }
 
-}  // namespace
+} // namespace
 
 VirtualMouse::VirtualMouse() {
     std::lock_guard lock(mutex_);
     PowerOn();
 }
 
-VirtualMouse::~VirtualMouse() { channel_.Stop(); }
+VirtualMouse::~VirtualMouse() {
+    channel_.Stop();
+}
 
 void VirtualMouse::Reset() {
     std::lock_guard monitor(monitor_mutex_);
@@ -51,9 +53,7 @@ int VirtualMouse::SetVidPid(uint32_t vendor_id, uint32_t product_id) {
     // USB identifiers are 16 bits; the rest of the 32-bit argument is not used.
     link_.vendor_id = static_cast<uint16_t>(vendor_id);
     link_.product_id = static_cast<uint16_t>(product_id);
-    const uint8_t ids[] = {static_cast<uint8_t>(vendor_id >> 8), static_cast<uint8_t>(vendor_id),
-                           static_cast<uint8_t>(product_id >> 8), static_cast<uint8_t>(product_id)};
-    Trace("SET_VIDPID " + Hex(ids, 2) + ' ' + Hex(ids + 2, 2));
+    Trace("SET_VIDPID " + Hex16(link_.vendor_id) + ' ' + Hex16(link_.product_id));
     Save();
     return 1;
 }
@@ -71,8 +71,10 @@ int VirtualMouse::OpenMonitor(TorvaneMessageCallback callback, void* ctx, unsign
         Trace("OPEN_MONITOR");
         Save();
     }
-    if (!control_path.empty() && !channel_.Start(control_path, [this](std::string_view line) { Control(line); })) {
-        std::fprintf(stderr, "VirtualMouse: VMOUSE_CONTROL is not a usable FIFO; no control commands\n");
+    if (!control_path.empty() &&
+        !channel_.Start(control_path, [this](std::string_view line) { Control(line); })) {
+        std::fprintf(stderr,
+                     "VirtualMouse: VMOUSE_CONTROL is not a usable FIFO; no control commands\n");
     }
     return 1;
 }
@@ -171,7 +173,8 @@ int VirtualMouse::GetFeature(unsigned char* buffer, int length) {
         std::copy(reply->begin(), reply->end(), buffer);
     }
     const Frame& returned = reply ? *reply : request;
-    Trace(Call("GET " + Hex(request.data(), request.size()) + ' ' + Hex(returned.data(), returned.size()),
+    Trace(Call("GET " + Hex(request.data(), request.size()) + ' ' +
+                   Hex(returned.data(), returned.size()),
                reply.has_value()));
     Save();
     return reply ? 1 : 0;
@@ -276,7 +279,9 @@ bool VirtualMouse::AcceptBuffer(const unsigned char* buffer, int length, int exp
     return false;
 }
 
-void VirtualMouse::Trace(std::string_view what) { trace_.Line(what); }
+void VirtualMouse::Trace(std::string_view what) {
+    trace_.Line(what);
+}
 
 void VirtualMouse::Save() {
     if (!settings_.state_path.empty()) {
@@ -321,4 +326,4 @@ VirtualMouse& Mouse() {
     return mouse;
 }
 
-}  // namespace vmouse
+} // namespace vmouse

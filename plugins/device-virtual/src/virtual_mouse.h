@@ -4,12 +4,6 @@
 // channel) around the firmware. One mutex guards all of it; callbacks are
 // made without it, so a callback may call straight back into the library.
 
-#include <array>
-#include <cstdint>
-#include <mutex>
-#include <string_view>
-#include <vector>
-
 #include "control.h"
 #include "control_channel.h"
 #include "device/device_abi.h"
@@ -18,10 +12,16 @@
 #include "state_file.h"
 #include "trace_log.h"
 
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
 namespace vmouse {
 
 class VirtualMouse {
-public:
+  public:
     VirtualMouse();
     ~VirtualMouse();
     VirtualMouse(const VirtualMouse&) = delete;
@@ -30,7 +30,8 @@ public:
     void Reset();
 
     int SetVidPid(uint32_t vendor_id, uint32_t product_id);
-    int OpenMonitor(TorvaneMessageCallback callback, void* ctx, unsigned event_msg, unsigned presence_msg);
+    int OpenMonitor(TorvaneMessageCallback callback, void* ctx, unsigned event_msg,
+                    unsigned presence_msg);
     void CloseMonitor();
     int OpenFeature();
     void CloseFeature();
@@ -44,7 +45,7 @@ public:
     bool Control(std::string_view line);
     unsigned BadFrameCount();
 
-private:
+  private:
     struct Message {
         unsigned msg;
         uintptr_t wparam;
@@ -86,11 +87,11 @@ private:
     LinkState link_;
     TraceLog trace_;
     Listener listener_;
-    std::array<unsigned, 4> faults_{};  // pending failures per FaultKind
+    std::array<unsigned, 4> faults_{}; // pending failures per FaultKind
     unsigned delay_ms_ = 0;
 };
 
 // The one mouse of this library, made on first use.
 VirtualMouse& Mouse();
 
-}  // namespace vmouse
+} // namespace vmouse

@@ -1,22 +1,21 @@
 // The control channel: FIFO commands become the callbacks a real mouse
 // causes, and injected faults make the link fail as a flaky one would.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "vmouse_harness.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <mutex>
-
-#include "vmouse_harness.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vmouse_test {
 namespace {
 
 class Recorder {
-public:
+  public:
     static void Callback(void* ctx, unsigned msg, uintptr_t wparam, intptr_t lparam) {
         auto* self = static_cast<Recorder*>(ctx);
         std::lock_guard lock(self->mutex_);
@@ -36,7 +35,7 @@ public:
         return posted_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Posted> posted_;
@@ -47,7 +46,7 @@ void WriteAll(int fd, const std::string& text) {
 }
 
 class ControlTest : public VMouseTest {
-protected:
+  protected:
     void OpenMonitorWithFifo() {
         Configure({{"VMOUSE_CONTROL", control_path_.string()}});
         Attach();
@@ -65,7 +64,7 @@ TEST_F(ControlTest, FifoCommandsPostPresenceAndDeviceEvents) {
 
     int fd = ::open(control_path_.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
-    WriteAll(fd, "stage 3\nra");  // a line may arrive in pieces
+    WriteAll(fd, "stage 3\nra"); // a line may arrive in pieces
     WriteAll(fd, "te 4\nbogus\n  mode 2\r\nrate 5\nunplug\nstage 2\nplug\nplug\n");
     ::close(fd);
     // Writers come and go; the reader must neither stop nor spin on end-of-file.
@@ -102,7 +101,7 @@ TEST_F(ControlTest, ClosingTheMonitorStopsReaderAndCallbacks) {
     }
     EXPECT_EQ(Plugin().control("stage 2"), 1);
     EXPECT_TRUE(recorder_.Snapshot().empty());
-    Plugin().close_monitor();  // twice is harmless
+    Plugin().close_monitor(); // twice is harmless
 }
 
 TEST_F(ControlTest, CallbackMayCallBackIntoTheLibrary) {
@@ -141,7 +140,7 @@ TEST_F(ControlTest, InjectedFaultsFailTheNextCalls) {
         {"fail set 2", set, {0, 0, 1}},
         {"fail get 1", get, {0, 1}},
         {"fail write 3", write, {0, 0, 0, 1}},
-        {"fail open 1", open, {0, 2}},  // both opens fail once, then both succeed
+        {"fail open 1", open, {0, 2}}, // both opens fail once, then both succeed
         {"delay 1", set, {1, 1}},
         {"unplug", any, {0, 0}},
     };
@@ -158,11 +157,13 @@ TEST_F(ControlTest, InjectedFaultsFailTheNextCalls) {
 
 TEST_F(ControlTest, OnlyWellFormedLinesAreCommands) {
     const std::pair<const char*, int> lines[] = {
-        {"plug", 1},          {"unplug", 1},        {"stage 3", 1},       {" \tmode 2 \r", 1},
-        {"rate 65535", 1},    {"fail write 0", 1},  {"fail open 7", 1},   {"delay 0", 1},
-        {"", 0},              {"stage", 0},         {"stage x", 0},       {"stage 3 4", 0},
-        {"stage -1", 0},      {"stage 65536", 0},   {"fail jump 1", 0},   {"fail set", 0},
-        {"delay 60001", 0},   {"PLUG", 0},          {"plug 1", 0},        {"stage 3x", 0},
+        {"plug", 1},         {"unplug", 1},      {"stage 3", 1},
+        {" \tmode 2 \r", 1}, {"rate 65535", 1},  {"fail write 0", 1},
+        {"fail open 7", 1},  {"delay 0", 1},     {"", 0},
+        {"stage", 0},        {"stage x", 0},     {"stage 3 4", 0},
+        {"stage -1", 0},     {"stage 65536", 0}, {"fail jump 1", 0},
+        {"fail set", 0},     {"delay 60001", 0}, {"PLUG", 0},
+        {"plug 1", 0},       {"stage 3x", 0},
     };
     for (const auto& [line, understood] : lines) {
         EXPECT_EQ(Plugin().control(line), understood) << '"' << line << '"';
@@ -170,5 +171,5 @@ TEST_F(ControlTest, OnlyWellFormedLinesAreCommands) {
     EXPECT_EQ(Plugin().control(nullptr), 0);
 }
 
-}  // namespace
-}  // namespace vmouse_test
+} // namespace
+} // namespace vmouse_test

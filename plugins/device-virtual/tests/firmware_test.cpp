@@ -25,7 +25,7 @@ TEST(VirtualMouseAbi, ReportsTheAbiVersionItWasBuiltFor) {
 TEST_F(FirmwareTest, FrameWithBadChecksumIsCountedAndIgnored) {
     struct Case {
         const char* what;
-        const char* mouse_key;  // nullptr = no key
+        const char* mouse_key; // nullptr = no key
         bool host_scrambles;
         std::u16string host_key;
         uint8_t checksum_offset;
@@ -72,7 +72,9 @@ TEST_F(FirmwareTest, QueriesAreAnsweredWithTheMousesKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Configure({{"VMOUSE_KEY", c.mouse_key}, {"VMOUSE_FIRMWARE", "0A0b"}, {"VMOUSE_STATUS", "112233445566"}});
+        Configure({{"VMOUSE_KEY", c.mouse_key},
+                   {"VMOUSE_FIRMWARE", "0A0b"},
+                   {"VMOUSE_STATUS", "112233445566"}});
         keyed_ = c.scrambling;
         key_ = KeyOf(c.key_units);
         Attach();
@@ -80,7 +82,7 @@ TEST_F(FirmwareTest, QueriesAreAnsweredWithTheMousesKey) {
 
         ASSERT_EQ(Send(Frame{0x80}), 1);
         Frame version{};
-        ASSERT_TRUE(Query(Frame{0x80}, version));  // the version request has no checksum
+        ASSERT_TRUE(Query(Frame{0x80}, version)); // the version request has no checksum
         EXPECT_EQ(version, Sealed(Frame{0x80, 0x0A, 0x0B}));
 
         ASSERT_EQ(Send(Frame{0x83}), 1);
@@ -116,7 +118,7 @@ TEST_F(FirmwareTest, DownloadFragmentLandsInTheState) {
     ASSERT_EQ(Send(Frame{0x83}), 1);
     ASSERT_TRUE(Query(Sealed(Frame{0x8B}), status));
     status[0] = 0x03;
-    status[3] |= 0x08;  // lift-off enable
+    status[3] |= 0x08; // lift-off enable
     status[4] = 0x40;
     ASSERT_EQ(Send(status), 1);
     ASSERT_EQ(Send(Frame{0x02, 0x02}), 1);
@@ -127,7 +129,7 @@ TEST_F(FirmwareTest, DownloadFragmentLandsInTheState) {
 
     Send(Frame{0x10, 0x00, 0x18});
     Packet cycle{};
-    cycle[0] = 0xFF;  // first colour red
+    cycle[0] = 0xFF; // first colour red
     cycle[23] = 0x77;
     Write(cycle);
     Send(Frame{0x10, 0x01, 0x18});
@@ -159,10 +161,10 @@ TEST_F(FirmwareTest, DownloadFragmentLandsInTheState) {
         {"light_mode", "3"},
         {"light_param1", "3"},
         {"light_param2", "255"},
-        {"cycle_colors",
-         "[\"ff0000\", \"000000\", \"000000\", \"000000\", \"000000\", \"000000\", \"000000\", \"000077\"]"},
-        {"dpi_colors",
-         "[\"010203\", \"040506\", \"070809\", \"0a0b0c\", \"0d0e0f\", \"101112\", \"131415\", \"161718\"]"},
+        {"cycle_colors", "[\"ff0000\", \"000000\", \"000000\", \"000000\", \"000000\", \"000000\", "
+                         "\"000000\", \"000077\"]"},
+        {"dpi_colors", "[\"010203\", \"040506\", \"070809\", \"0a0b0c\", \"0d0e0f\", \"101112\", "
+                       "\"131415\", \"161718\"]"},
         {"dpi_stage_count", "4"},
         {"dpi_codes", "\"5ddddd1380808080\""},
         {"slot_color_table", "\"ff0000010203000000000000\""},
@@ -191,7 +193,8 @@ TEST_F(FirmwareTest, DownloadFragmentLandsInTheState) {
 
     Frame read_back{};
     ASSERT_TRUE(Query(Sealed(Frame{0x8B}), read_back));
-    EXPECT_EQ(read_back, Sealed(Frame{0x8B, 0xA1, 0xB2, 0xCC, 0x40, 0xE5, 0xF6})) << "status write is kept";
+    EXPECT_EQ(read_back, Sealed(Frame{0x8B, 0xA1, 0xB2, 0xCC, 0x40, 0xE5, 0xF6}))
+        << "status write is kept";
 }
 
 // Packets belong to the frame that announced them; anything else is noted
@@ -202,12 +205,13 @@ TEST_F(FirmwareTest, PacketsOutsideAnAnnouncedTransferAreDropped) {
     EXPECT_EQ(StateValue("stray_packets"), "1");
 
     Send(Frame{0x12, 0x01, 0x40});
-    Write(Counting(1));          // first of two packets
-    Send(Frame{0x0B, 0x02});     // cuts the transfer
-    Write(Counting(0x21));       // now stray
+    Write(Counting(1));      // first of two packets
+    Send(Frame{0x0B, 0x02}); // cuts the transfer
+    Write(Counting(0x21));   // now stray
     EXPECT_EQ(StateValue("broken_transfers"), "1");
     EXPECT_EQ(StateValue("stray_packets"), "2");
-    EXPECT_EQ(StateValue("key_table").find_first_not_of("[]\"0, "), std::string::npos) << "still all zero";
+    EXPECT_EQ(StateValue("key_table").find_first_not_of("[]\"0, "), std::string::npos)
+        << "still all zero";
     EXPECT_EQ(StateValue("dpi_stage"), "2");
 
     for (const Frame& odd : {Frame{0x55}, Frame{0x12, 0x03, 0x40}, Frame{0x13, 0x00, 0x80},
@@ -228,5 +232,5 @@ TEST_F(FirmwareTest, PacketsOutsideAnAnnouncedTransferAreDropped) {
     EXPECT_EQ(StateValue("blocks"), "{}");
 }
 
-}  // namespace
-}  // namespace vmouse_test
+} // namespace
+} // namespace vmouse_test

@@ -1,12 +1,12 @@
 // Whatever a caller hands the library, it answers with a result and never
 // reads or writes past the buffer it was given. Run under ASan and TSan.
 
+#include "vmouse_harness.h"
+
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <thread>
-
-#include "vmouse_harness.h"
 
 namespace vmouse_test {
 namespace {
@@ -77,7 +77,8 @@ TEST_F(RobustnessTest, ControlPathThatIsNotAFifoLeavesTheMonitorWorking) {
 }
 
 TEST_F(RobustnessTest, MalformedEnvironmentFallsBackToDefaults) {
-    Configure({{"VMOUSE_FIRMWARE", "1"}, {"VMOUSE_STATUS", "zz0000000000"}, {"VMOUSE_KEY", "\xff\xfe"}});
+    Configure(
+        {{"VMOUSE_FIRMWARE", "1"}, {"VMOUSE_STATUS", "zz0000000000"}, {"VMOUSE_KEY", "\xff\xfe"}});
     EXPECT_EQ(StateValue("firmware"), "\"0102\"");
     EXPECT_EQ(StateValue("status"), "\"000000000000\"");
     EXPECT_EQ(StateValue("scrambling"), "false");
@@ -158,5 +159,5 @@ TEST_F(RobustnessTest, ConcurrentCallersAndControlStaySound) {
     EXPECT_EQ(TraceLines().size(), 4u + 300 * 2 + 300 * 3) << "attach, monitor, every call";
 }
 
-}  // namespace
-}  // namespace vmouse_test
+} // namespace
+} // namespace vmouse_test

@@ -1,9 +1,9 @@
 // The trace file: one line per call, in the documented format byte for byte.
 
+#include "vmouse_harness.h"
+
 #include <fstream>
 #include <regex>
-
-#include "vmouse_harness.h"
 
 namespace vmouse_test {
 namespace {
@@ -29,7 +29,9 @@ bool KnownKind(const std::string& rest) {
     return false;
 }
 
-std::string Hex(const Frame& frame) { return HexOf(frame.data(), frame.size()); }
+std::string Hex(const Frame& frame) {
+    return HexOf(frame.data(), frame.size());
+}
 
 TEST_F(TraceTest, EveryCallLeavesOneLineInTheDocumentedFormat) {
     Configure({{"VMOUSE_KEY", "Qx7#pz"}, {"VMOUSE_STATUS", "0102030405f6"}});
@@ -53,7 +55,7 @@ TEST_F(TraceTest, EveryCallLeavesOneLineInTheDocumentedFormat) {
     Query(Sealed(Frame{0x8B}), scratch);
     Write(packet);
     Plugin().get_feature(unknown.data(), 8);
-    Plugin().set_feature(refused, 7);  // malformed: refused without a line
+    Plugin().set_feature(refused, 7); // malformed: refused without a line
     Plugin().close_feature();
     Plugin().close_report();
     Send(Frame{0x02, 0x02});
@@ -105,5 +107,5 @@ TEST_F(TraceTest, VendorAndProductAreTheLow16Bits) {
     EXPECT_EQ(StateValue("vendor_id"), "\"5678\"");
 }
 
-}  // namespace
-}  // namespace vmouse_test
+} // namespace
+} // namespace vmouse_test

@@ -3,18 +3,17 @@
 // and gives each test a fresh mouse with its own trace, state file and
 // control FIFO in a temporary folder.
 
-#include <gtest/gtest.h>
+#include "device/device_abi.h"
+#include "device/frame.h"
+#include "vmouse_test_api.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "device/device_abi.h"
-#include "device/frame.h"
-#include "vmouse_test_api.h"
 
 namespace vmouse_test {
 
@@ -60,7 +59,7 @@ struct Posted {
 };
 
 class VMouseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -89,4 +88,4 @@ protected:
     bool keyed_ = false;
 };
 
-}  // namespace vmouse_test
+} // namespace vmouse_test
