@@ -1,0 +1,47 @@
+#pragma once
+// The gun library: recoil patterns and folder rows in one ordered list,
+// stored in gun.bin and exchanged as .gbin (one gun) and .gbins (one folder)
+// files. The shared folder rules are FolderLibrary's; this adds what is
+// particular to guns.
+
+#include "model/exchange_file.h"
+#include "model/folder_library.h"
+#include "model/gun_record.h"
+#include "model/library_walks.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace mousecfg {
+
+inline constexpr std::uint16_t kNewBulletDelayMs = 10;
+
+template <> struct RecordKind<GunRecord> {
+    static constexpr auto kItemName = &GunRecord::gun_name;
+    static constexpr auto kEntryIndex = &ButtonEntry::gun_index;
+    static constexpr std::string_view kItemWord = "gun";
+    static constexpr ExchangeFileKind kItemFile{"gbin", "gun record", true};
+    static constexpr ExchangeFileKind kFolderFile{"gbins", "gun record", false};
+
+    // 30 bullets, each without correction and 10 ms apart.
+    static GunRecord NewItem();
+    static bool Walk(std::span<ProfileRecord> profiles, std::span<const GunRecord> library,
+                     std::int32_t index, std::int32_t interest_index, bool withdrawing) {
+        return WithdrawOrRefreshGun(profiles, library, index, interest_index, withdrawing);
+    }
+    static Status Save(const StoreFiles& store, std::span<const GunRecord> records) {
+        return store.SaveGuns(records);
+    }
+};
+
+extern template class FolderLibrary<GunRecord>;
+using GunLibrary = FolderLibrary<GunRecord>;
+
+// The gun page's save sequence: the bullet count (held to 0..30) and the
+// editor's 30 bullets go into an open gun, which is saved and refreshed in
+// every button that uses it. A locked gun is left as it is.
+Result<LibraryChange> StoreEditedGun(GunLibrary& library, std::size_t index, int bullet_count,
+                                     std::span<const GunBullet, kGunBulletCount> bullets);
+
+} // namespace mousecfg

@@ -1,0 +1,57 @@
+#pragma once
+// Exchange files (.pbin, .mbin, .mbins, .gbin, .gbins): records back to back
+// as they lie in memory, with nothing else in the file. A file is accepted
+// only whole: its size must be exactly one record, or a non-zero number of
+// whole records for the folder kinds. Anything else is refused before a
+// single record is used, with the file and the size found in the message.
+
+#include "common/result.h"
+#include "model/atomic_file.h"
+#include "model/record_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mousecfg {
+
+struct ExchangeFileKind {
+    std::string_view extension; // "mbin", as the file dialogs filter it
+    std::string_view record;    // "macro record", for messages
+    bool single;                // one record, or a folder of them
+};
+
+template <class Record>
+Result<std::vector<Record>> ReadExchangeFile(const std::filesystem::path& path,
+                                             const ExchangeFileKind& kind) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes.ok()) {
+        return Error{bytes.error()};
+    }
+    const std::size_t size = bytes->size();
+    const bool fits =
+        kind.single ? size == sizeof(Record) : size != 0 && !HasPartialRecord<Record>(size);
+    if (!fits) {
+        const std::string wanted = kind.single
+                                       ? "exactly one " + std::string(kind.record) + " of " +
+                                             std::to_string(sizeof(Record)) + " bytes"
+                                       : "one or more whole " + std::string(kind.record) + "s of " +
+                                             std::to_string(sizeof(Record)) + " bytes each";
+        return Error{path.string() + " has " + std::to_string(size) + " bytes, but a ." +
+                     std::string(kind.extension) + " file holds " + wanted +
+                     "; nothing was imported"};
+    }
+    return RecordsFromBytes<Record>(*bytes);
+}
+
+// Writes the records as the whole file, atomically (an export never leaves
+// half a file behind). The folder must exist.
+template <class Record>
+Status WriteExchangeFile(const std::filesystem::path& path, std::span<const Record> records) {
+    return SaveFileAtomically(path, BytesFromRecords(records));
+}
+
+} // namespace mousecfg

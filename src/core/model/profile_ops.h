@@ -1,0 +1,62 @@
+#pragma once
+// The profile bar's operations on the profile list, without the window: Add,
+// Delete, Rename, Reset, Import and Export of single profiles as .pbin files.
+// The window asks the questions (confirmations, file names) and shows the
+// results; everything that decides names, indices and files is here. Changes
+// that save profile.bin are made on a copy and taken over only once saved.
+
+#include "common/result.h"
+#include "model/exchange_file.h"
+#include "model/profile_list.h"
+#include "model/store_files.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+namespace mousecfg {
+
+inline constexpr ExchangeFileKind kProfileFile{"pbin", "profile record", true};
+
+// Appends a copy of `default_profile` named `profile_text` (the language text
+// of "profile_text") followed by the new profile count, made unique with the
+// chained rule (X_1, X_1_2, ...), and saves profile.bin. Returns its index,
+// which the window then selects.
+Result<std::size_t> AddProfile(ProfileList& profiles, const ProfileRecord& default_profile,
+                               std::u16string_view profile_text, const StoreFiles& store);
+
+// Only a list of two or more profiles can lose one.
+bool CanDeleteProfile(const ProfileList& profiles);
+
+// Removes the profile at `index` and saves profile.bin. Returns the index to
+// select next: the same position, or the one before when the last was
+// deleted. The last remaining profile is never deleted (an error).
+Result<std::size_t> DeleteProfile(ProfileList& profiles, std::size_t index,
+                                  const StoreFiles& store);
+
+enum class RenameOutcome {
+    kRenamed,   // stored and saved
+    kUnchanged, // the same name, perhaps in other letter case: nothing stored
+    kRefused,   // empty, or another profile's name: the edit box shows the old name again
+};
+
+// The rename check when the name box loses focus. An over-long name is
+// shortened to the 49 units a name field holds.
+Result<RenameOutcome> RenameProfile(ProfileList& profiles, std::size_t index,
+                                    std::u16string_view text, const StoreFiles& store);
+
+// Copies `default_profile` over `profile`, keeping its name. Sending it to the
+// mouse (which also saves the stores) is the caller's next step.
+void ResetProfile(ProfileRecord& profile, const ProfileRecord& default_profile);
+
+// Appends the profile of a .pbin file (exactly one record, else refused whole)
+// under its stored name made unique with "_1", "_2", ... from that name; a
+// record without a name is named after the file. profile.bin is saved, so the
+// import survives a restart. Returns the new index.
+Result<std::size_t> ImportProfile(ProfileList& profiles, const std::filesystem::path& file,
+                                  const StoreFiles& store);
+
+// Writes the record unchanged as a .pbin file.
+Status ExportProfile(const ProfileRecord& profile, const std::filesystem::path& file);
+
+} // namespace mousecfg
