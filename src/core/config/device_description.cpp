@@ -47,7 +47,11 @@ void ReadFixedButtons(const IniFile& ini, DeviceDescription& description) {
 
 // Reads as much of one profile record as the file has; the rest stays zero.
 void ReadDefaultProfile(const std::filesystem::path& path, ProfileRecord& record) {
-    std::ifstream stream(path, std::ios::binary);
+    std::error_code error;
+    std::ifstream stream;
+    if (std::filesystem::is_regular_file(path, error)) {
+        stream.open(path, std::ios::binary);
+    }
     if (stream) {
         stream.read(reinterpret_cast<char*>(&record), static_cast<std::streamsize>(sizeof record));
     }

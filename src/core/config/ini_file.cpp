@@ -1,7 +1,6 @@
 #include "config/ini_file.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace mousecfg {
 namespace {
@@ -119,11 +118,17 @@ std::u16string DecodeUtf8(std::string_view bytes) {
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return {};
     }
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    std::ifstream stream(path, std::ios::binary);
+    std::string bytes;
+    char chunk[4096];
+    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(stream.gcount()));
+    }
+    return bytes;
 }
 
 } // namespace

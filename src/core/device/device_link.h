@@ -28,7 +28,7 @@ inline constexpr int kAcceptedFramePauseMs = 20;
 
 struct FrameReply {
     bool ok = false; // what GetFeature reported
-    Frame frame{};   // the reply, unscrambled; the request's bytes when !ok
+    Frame frame{};   // the buffer after GetFeature, unscrambled: the reply when ok
 };
 
 class DeviceLink {

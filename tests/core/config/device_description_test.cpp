@@ -146,8 +146,16 @@ const std::vector<IniCase> kIniCases = {
 INSTANTIATE_TEST_SUITE_P(Cases, DataIniTable, ::testing::ValuesIn(kIniCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeviceDescription, MissingFilesGiveBuiltInValues) {
+class BuiltInValues : public ::testing::TestWithParam<bool> {};
+
+// Missing files, and entries that cannot be read as files (folders in their
+// place), leave every built-in value.
+TEST_P(BuiltInValues, WhenTheFilesCannotBeRead) {
     TempFolder folder;
+    if (GetParam()) {
+        std::filesystem::create_directories(folder.path() / "Data.ini");
+        std::filesystem::create_directories(folder.path() / "Data" / "Default.pbin");
+    }
     const DeviceDescription d = LoadDeviceDescription(folder.path());
     EXPECT_EQ(d.VendorId, 0x04D9u);
     EXPECT_EQ(d.ProductId, 0xA09Fu);
@@ -165,6 +173,9 @@ TEST(DeviceDescription, MissingFilesGiveBuiltInValues) {
     }
     EXPECT_EQ(ImageOf(d.DefaultProfile()), std::string(sizeof(ProfileRecord), '\0'));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, BuiltInValues, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Folders" : "Missing"; });
 
 TEST(DeviceDescription, ShortDefaultProfileLeavesTheTailZeroAndLongIsCut) {
     TempFolder folder;
