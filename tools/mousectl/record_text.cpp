@@ -109,13 +109,21 @@ std::string JsonString(std::string_view text) {
 std::string JsonArray(const std::vector<std::string>& items) {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i) {
-        out += (i == 0 ? "" : ",") + items[i];
+        if (i != 0) {
+            out += ',';
+        }
+        out += items[i];
     }
     return out + "]";
 }
 
 JsonObject& JsonObject::AddRaw(std::string_view key, const std::string& json) {
-    body_ += (body_.empty() ? "" : ",") + JsonString(key) + ":" + json;
+    if (!body_.empty()) {
+        body_ += ',';
+    }
+    body_ += JsonString(key);
+    body_ += ':';
+    body_ += json;
     return *this;
 }
 
@@ -263,7 +271,10 @@ std::string Hex(std::uint32_t value, int width) {
 template <std::size_t N> std::string HexBytes(const std::array<std::uint8_t, N>& bytes) {
     std::string out;
     for (std::size_t i = 0; i < N; ++i) {
-        out += (i == 0 ? "" : " ") + Hex(bytes[i], 2);
+        if (i != 0) {
+            out += ' ';
+        }
+        out += Hex(bytes[i], 2);
     }
     return out;
 }

@@ -20,8 +20,9 @@ std::string Describe(const char* step, const std::filesystem::path& path, int er
 // A name no other save (of this or another thread) is using at the moment.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
-    const std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                             "-" + std::to_string(counter++);
+    std::string name = path.filename().string();
+    name.insert(0, 1, '.');
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     return path.parent_path() / name;
 }
 

@@ -6,7 +6,8 @@ namespace mousecfg {
 namespace {
 
 std::u16string WithSuffix(std::u16string_view name, int counter) {
-    const std::u16string suffix = Utf8ToUtf16("_" + std::to_string(counter));
+    std::u16string suffix = Utf8ToUtf16(std::to_string(counter));
+    suffix.insert(suffix.begin(), u'_');
     std::u16string result(ShortenName(name, kMaxNameLength - suffix.size()));
     return result + suffix;
 }

@@ -57,7 +57,7 @@ std::string Lookup(std::string_view key) {
         {"juji_text", "Sniper"},
     };
     const auto found = kTexts.find(key);
-    return found == kTexts.end() ? "?" + std::string(key) : found->second;
+    return found == kTexts.end() ? std::string(key) + "?" : found->second;
 }
 
 ButtonEntry Entry(std::uint8_t id) {
