@@ -1,0 +1,114 @@
+// mousectl apply: sends the current profile of the program folder to the
+// mouse exactly as the program's Apply does (through the download worker),
+// then saves Data.bin and profile.bin as the window does when the worker
+// reports back. The host's pointer settings are unknown here, so all four
+// count as changed; this tool does not touch them (no desktop layer).
+//
+// The device is opened as at start (select, feature, report) without the
+// start-up status exchange or firmware check. When the plug-in or the mouse
+// is missing nothing is sent and no file is written.
+
+#include "command.h"
+#include "common/sleeper.h"
+#include "config/device_description.h"
+#include "device/worker.h"
+#include "model/store_files.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+namespace mousectl {
+namespace {
+
+using namespace mousecfg;
+
+// Waits on the command's thread for the worker's completion message.
+class Completion {
+  public:
+    static void Post(void* ctx, unsigned msg, uintptr_t, intptr_t) {
+        auto* self = static_cast<Completion*>(ctx);
+        if (msg != kMsgDownloadFinished) {
+            return;
+        }
+        {
+            const std::lock_guard lock(self->mutex_);
+            self->done_ = true;
+        }
+        self->changed_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return done_; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+};
+
+std::string DeviceIds(const DeviceDescription& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04x:%04x", d.VendorId, d.ProductId);
+    return text;
+}
+
+// Runs one download of PROFILE on the worker and waits for it.
+WireTally RunDownload(const DownloadContext& context, const ProfileRecord& profile) {
+    Completion completion;
+    DownloadWorker worker(context, std::nullopt, Completion::Post, &completion);
+    worker.RequestDownload(profile);
+    completion.Wait();
+    return worker.LastTally();
+}
+
+int RunApply(const Args&) {
+    const DeviceDescription description = LoadDeviceDescription();
+    const DeviceLibrary library = DeviceLibrary::LoadFromProgramFolder();
+    if (!library.present()) {
+        return Fail("device plug-in unavailable: " + library.absence_reason());
+    }
+    RealSleeper sleeper;
+    DeviceLink link(library, description, sleeper);
+    link.SelectDevice(description.VendorId, description.ProductId);
+    link.OpenFeatureDevice();
+    if (!link.OpenReportDevice()) {
+        return Fail("no mouse " + DeviceIds(description) + " found; nothing sent");
+    }
+
+    const StoreFiles store;
+    LoadedStores stores = store.LoadAll(description.SensorId, u"Profile");
+    for (const std::string& problem : stores.problems) {
+        std::cerr << "mousectl: " << problem << "\n";
+    }
+    const auto index = static_cast<size_t>(stores.index.current_profile_index);
+
+    NullPointerSettings pointer;
+    const auto start = std::chrono::steady_clock::now();
+    const WireTally tally = RunDownload({link, description, pointer}, stores.profiles[index]);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+
+    if (Status saved = store.SaveCurrentIndex(stores.index); !saved) {
+        return Fail("settings sent, but " + saved.error());
+    }
+    if (Status saved = store.SaveProfiles(stores.profiles); !saved) {
+        return Fail("settings sent, but " + saved.error());
+    }
+    std::cout << "applied profile " << index + 1 << " of " << stores.profiles.size() << ": "
+              << tally.frames << " frames, " << tally.packets << " packets, " << elapsed.count()
+              << " ms\n";
+    return 0;
+}
+
+} // namespace
+
+MOUSECTL_COMMAND("apply", "apply",
+                 "send the current profile to the mouse as the Apply button does; save the stores",
+                 RunApply);
+
+} // namespace mousectl
