@@ -133,6 +133,7 @@ TEST(AppMessages, PostFromThreadsAndSendSynchronously) {
 }
 
 TEST(AppMessages, WindowReceivesThemInItsCustomMessageHandler) {
+    testing::UseTestSkins();
     struct Receiver : SkinWindow {
         Receiver() : SkinWindow(QStringLiteral("msg.xml")) {}
         std::vector<WindowMessage> got;
