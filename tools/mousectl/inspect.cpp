@@ -4,6 +4,9 @@
 
 #include "command.h"
 #include "config/device_description.h"
+#include "guns/gun_library.h"
+#include "library_text.h"
+#include "macros/macro_library.h"
 #include "model/atomic_file.h"
 #include "model/name_text.h"
 #include "model/record_file.h"
@@ -71,44 +74,6 @@ std::string SizeProblem(const fs::path& path, std::size_t size, std::size_t reco
            " bytes left over";
 }
 
-std::string MacroLine(const MacroRecord& macro) {
-    const std::string folder = Utf16ToUtf8(ReadName(macro.folder_name));
-    if (macro.is_folder != 0) {
-        return "folder " + folder;
-    }
-    return "macro " + folder + "-" + Utf16ToUtf8(ReadName(macro.macro_name)) + ": " +
-           std::to_string(macro.action_count) + " actions, loop " +
-           std::to_string(macro.loop_count) + (macro.locked != 0 ? ", locked" : "");
-}
-
-std::string GunLine(const GunRecord& gun) {
-    const std::string folder = Utf16ToUtf8(ReadName(gun.folder_name));
-    if (gun.is_folder != 0) {
-        return "folder " + folder;
-    }
-    return "gun " + folder + "-" + Utf16ToUtf8(ReadName(gun.gun_name)) + ": " +
-           std::to_string(gun.bullet_count) + " bullets" + (gun.locked != 0 ? ", locked" : "");
-}
-
-template <class Record, class Line>
-void PrintList(std::span<const Record> records, bool json, Line line) {
-    std::vector<std::string> lines;
-    for (const Record& record : records) {
-        lines.push_back(line(record));
-    }
-    if (json) {
-        std::vector<std::string> items;
-        for (const std::string& text : lines) {
-            items.push_back(JsonString(text));
-        }
-        std::cout << JsonArray(items) << "\n";
-        return;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::cout << i << ": " << lines[i] << "\n";
-    }
-}
-
 void PrintProfiles(std::span<const ProfileRecord> profiles, std::int32_t sensor, bool json) {
     std::vector<std::string> items;
     for (std::size_t i = 0; i < profiles.size(); ++i) {
@@ -134,6 +99,29 @@ int InspectRecords(const fs::path& path, const std::vector<std::uint8_t>& bytes,
     print(std::span<const Record>(records));
     if (HasPartialRecord<Record>(bytes.size())) {
         return Fail(SizeProblem(path, bytes.size(), sizeof(Record), what));
+    }
+    return 0;
+}
+
+// A library store or exchange file: every whole record with its actions or
+// bullets; an exchange file must also have the size import accepts.
+template <class Record>
+int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& bytes,
+                       const char* what, bool json) {
+    const int shown = InspectRecords<Record>(
+        path, bytes, what, [&](auto list) { PrintRecords(std::cout, list, json); });
+    if (shown != 0) {
+        return shown;
+    }
+    const std::string extension = Lower(path.extension().string());
+    for (const ExchangeFileKind& kind :
+         {RecordKind<Record>::kItemFile, RecordKind<Record>::kFolderFile}) {
+        if (extension != "." + std::string(kind.extension)) {
+            continue;
+        }
+        if (auto whole = ReadExchangeFile<Record>(path, kind); !whole.ok()) {
+            return Fail(whole.error());
+        }
     }
     return 0;
 }
@@ -206,11 +194,9 @@ int RunInspect(const Args& args) {
             PrintProfiles(list, *sensor, json);
         });
     case FileKind::kMacros:
-        return InspectRecords<MacroRecord>(path, *bytes, "macro records",
-                                           [&](auto list) { PrintList(list, json, MacroLine); });
+        return InspectLibraryFile<MacroRecord>(path, *bytes, "macro records", json);
     case FileKind::kGuns:
-        return InspectRecords<GunRecord>(path, *bytes, "gun records",
-                                         [&](auto list) { PrintList(list, json, GunLine); });
+        return InspectLibraryFile<GunRecord>(path, *bytes, "gun records", json);
     case FileKind::kDeviceDescription:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "model/action_catalogue.h"
 #include "model/dpi_text.h"
+#include "model/key_codes.h"
 #include "model/name_text.h"
 #include "model/profile_defaults.h"
 
@@ -150,6 +151,14 @@ std::string ActionText(const ButtonEntry& entry) {
                 std::to_string(entry.fire_click_delay);
     }
     return text;
+}
+
+std::string KeyText(std::uint8_t key_code) {
+    const LabelText name = KeyName(key_code);
+    if (name.text.empty()) {
+        return "code " + std::to_string(key_code);
+    }
+    return name.is_language_key ? PlainText(name.text) : name.text;
 }
 
 std::string ReportRateText(std::int32_t report_rate_index) {

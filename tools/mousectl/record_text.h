@@ -32,6 +32,10 @@ std::string JsonArray(const std::vector<std::string>& items);
 // What a button does, e.g. "dpi_up" or "shortcut Ctrl+Alt+Delete".
 std::string ActionText(const mousecfg::ButtonEntry& entry);
 
+// The display name of a key code without a language file ("A", "L_Button"),
+// or "code N" for a code without a name.
+std::string KeyText(std::uint8_t key_code);
+
 // "125 Hz" .. "1000 Hz" for the report rate option.
 std::string ReportRateText(std::int32_t report_rate_index);
 

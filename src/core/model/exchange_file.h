@@ -41,8 +41,7 @@ Result<std::vector<Record>> ReadExchangeFile(const std::filesystem::path& path,
                                        : "one or more whole " + std::string(kind.record) + "s of " +
                                              std::to_string(sizeof(Record)) + " bytes each";
         return Error{path.string() + " has " + std::to_string(size) + " bytes, but a ." +
-                     std::string(kind.extension) + " file holds " + wanted +
-                     "; nothing was imported"};
+                     std::string(kind.extension) + " file holds " + wanted};
     }
     return RecordsFromBytes<Record>(*bytes);
 }

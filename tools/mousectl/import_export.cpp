@@ -1,0 +1,204 @@
+// mousectl import and export: the exchange files (.pbin, .mbin, .mbins, .gbin,
+// .gbins) with the rules of the program's import and export menu commands.
+// For import, --folder plays the folder selected on the page; without it no
+// folder is selected. A file of the wrong size is refused whole.
+
+#include "command.h"
+#include "model/name_text.h"
+#include "model/profile_ops.h"
+#include "store_session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace mousectl {
+namespace {
+
+using namespace mousecfg;
+namespace fs = std::filesystem;
+
+std::string Text(std::u16string_view name) {
+    return Utf16ToUtf8(name);
+}
+
+std::string LowerExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+template <class Record> std::string Word() {
+    return std::string(RecordKind<Record>::kItemWord);
+}
+
+template <class Record>
+int ImportLibraryFile(StoreSession& session, const fs::path& file, bool folder_file,
+                      const std::optional<std::string>& folder) {
+    FolderLibrary<Record>& library = LibraryOf<Record>(session);
+    std::optional<std::u16string> selected;
+    if (folder) {
+        selected = Utf8ToUtf16(*folder);
+    }
+    auto change =
+        folder_file ? library.ImportFolderFile(file) : library.ImportItemFile(file, selected);
+    if (!change.ok()) {
+        return Fail(change.error());
+    }
+    if (folder_file) {
+        std::cout << "imported " << Word<Record>() << " folder " << Text(change->folder) << " ("
+                  << change->records_added << " records from index " << *change->index << ")\n";
+    } else {
+        std::cout << "imported " << Word<Record>() << " " << Text(change->folder) << "/"
+                  << Text(change->name) << " (index " << *change->index << ")"
+                  << (change->folder_added ? " in the new folder " + Text(change->folder) : "")
+                  << "\n";
+    }
+    return 0;
+}
+
+int ImportProfileFile(StoreSession& session, const fs::path& file) {
+    auto index = ImportProfile(session.loaded.profiles, file, session.store);
+    if (!index.ok()) {
+        return Fail(index.error());
+    }
+    std::cout << "imported profile " << Text(ReadName(session.loaded.profiles[*index].profile_name))
+              << " (index " << *index << ")\n";
+    return 0;
+}
+
+int RunImport(const Args& args) {
+    const auto words = args.positional();
+    if (words.size() != 1) {
+        return Fail("usage: mousectl import FILE [--folder NAME]");
+    }
+    const fs::path file = words[0];
+    const std::string extension = LowerExtension(file);
+    const auto folder = args.option("--folder");
+    const bool takes_folder = extension == ".mbin" || extension == ".gbin";
+    if (folder && !takes_folder) {
+        return Fail("--folder goes with .mbin and .gbin files only");
+    }
+    if (extension != ".pbin" && extension != ".mbins" && extension != ".gbins" && !takes_folder) {
+        return Fail("cannot tell what " + file.string() +
+                    " holds: expected a .pbin, .mbin, .mbins, .gbin or .gbins file");
+    }
+    const auto session = OpenStores();
+    if (!session) {
+        return 1;
+    }
+    if (extension == ".pbin") {
+        return ImportProfileFile(*session, file);
+    }
+    const bool folder_file = !takes_folder;
+    if (extension.starts_with(".m")) {
+        return ImportLibraryFile<MacroRecord>(*session, file, folder_file, folder);
+    }
+    return ImportLibraryFile<GunRecord>(*session, file, folder_file, folder);
+}
+
+// FILE, with the save dialog's default extension when it has none.
+fs::path ExportPath(const std::string& word, std::string_view extension) {
+    fs::path path = word;
+    if (!path.has_extension()) {
+        path += "." + std::string(extension);
+    }
+    return path;
+}
+
+int Exported(const Status& status, const fs::path& path) {
+    if (!status.ok()) {
+        return Fail(status.error());
+    }
+    std::cout << "exported to " << path.string() << "\n";
+    return 0;
+}
+
+int ExportProfileAt(StoreSession& session, const std::string& index_text, const std::string& file) {
+    std::size_t index = 0;
+    const char* end = index_text.data() + index_text.size();
+    const auto [stop, error] = std::from_chars(index_text.data(), end, index);
+    const auto& profiles = session.loaded.profiles;
+    if (error != std::errc() || stop != end || index >= profiles.size()) {
+        return Fail("INDEX must be a profile index from 0 to " +
+                    std::to_string(profiles.size() - 1) + ", not '" + index_text + "'");
+    }
+    const fs::path path = ExportPath(file, kProfileFile.extension);
+    return Exported(ExportProfile(profiles[index], path), path);
+}
+
+// export macro FOLDER NAME FILE, export macro-folder FOLDER FILE (and gun).
+template <class Record>
+int ExportLibrary(StoreSession& session, const std::vector<std::string>& words, bool protect) {
+    using Kind = RecordKind<Record>;
+    const FolderLibrary<Record>& library = LibraryOf<Record>(session);
+    const bool folder = words.size() == 3;
+    const fs::path path =
+        ExportPath(words.back(), folder ? Kind::kFolderFile.extension : Kind::kItemFile.extension);
+    if (folder) {
+        return Exported(library.ExportFolder(Utf8ToUtf16(words[1]), path, protect), path);
+    }
+    const auto index = library.FindItem(Utf8ToUtf16(words[1]), Utf8ToUtf16(words[2]));
+    if (!index) {
+        return Fail("there is no " + Word<Record>() + " named \"" + words[2] +
+                    "\" in a folder named \"" + words[1] + "\"");
+    }
+    return Exported(library.ExportItem(*index, path, protect), path);
+}
+
+int RunExport(const Args& args) {
+    const auto words = args.positional();
+    const std::string what = words.empty() ? "" : words[0];
+    const bool protect = args.flag("--protected");
+    struct Form {
+        const char* what;
+        std::size_t word_count;
+        const char* usage;
+    };
+    static constexpr Form kForms[] = {
+        {"profile", 3, "export profile INDEX FILE"},
+        {"macro", 4, "export macro FOLDER NAME FILE [--protected]"},
+        {"macro-folder", 3, "export macro-folder FOLDER FILE [--protected]"},
+        {"gun", 4, "export gun FOLDER NAME FILE [--protected]"},
+        {"gun-folder", 3, "export gun-folder FOLDER FILE [--protected]"},
+    };
+    const auto form = std::find_if(std::begin(kForms), std::end(kForms),
+                                   [&](const Form& f) { return what == f.what; });
+    if (form == std::end(kForms) || words.size() != form->word_count) {
+        std::string usage = "usage:";
+        for (const Form& f : kForms) {
+            usage += std::string("\n  mousectl ") + f.usage;
+        }
+        return Fail(form == std::end(kForms) ? usage
+                                             : std::string("usage: mousectl ") + form->usage);
+    }
+    if (protect && what == "profile") {
+        return Fail("--protected goes with macros and guns only");
+    }
+    const auto session = OpenStores();
+    if (!session) {
+        return 1;
+    }
+    if (what == "profile") {
+        return ExportProfileAt(*session, words[1], words[2]);
+    }
+    if (what.starts_with("macro")) {
+        return ExportLibrary<MacroRecord>(*session, words, protect);
+    }
+    return ExportLibrary<GunRecord>(*session, words, protect);
+}
+
+} // namespace
+
+MOUSECTL_COMMAND("import", "import FILE [--folder NAME]",
+                 "import a .pbin, .mbin, .mbins, .gbin or .gbins file", RunImport);
+MOUSECTL_COMMAND("export", "export profile|macro|macro-folder|gun|gun-folder ... FILE",
+                 "export a profile, a macro or gun, or a folder (--protected locks the copies)",
+                 RunExport);
+
+} // namespace mousectl

@@ -1,0 +1,242 @@
+// mousectl macros, guns, add-folder, add, delete, rename: the macro and gun
+// libraries of the program folder, listed and changed with the checks of the
+// name dialogs. Every change saves the library (and the profiles whose
+// buttons it touched) before the command ends; a refused change saves nothing.
+
+#include "command.h"
+#include "library_text.h"
+#include "model/name_text.h"
+#include "record_text.h"
+#include "store_session.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace mousectl {
+namespace {
+
+using namespace mousecfg;
+
+std::string Text(std::u16string_view name) {
+    return Utf16ToUtf8(name);
+}
+
+// Runs `run.template operator()<Record>()` for the kind word "macro" or "gun".
+template <class Run> int ForKind(const std::string& word, Run run) {
+    if (word == "macro") {
+        return run.template operator()<MacroRecord>();
+    }
+    if (word == "gun") {
+        return run.template operator()<GunRecord>();
+    }
+    return Fail("expected macro or gun, not '" + word + "'");
+}
+
+template <class Record> std::string Word() {
+    return std::string(RecordKind<Record>::kItemWord);
+}
+
+template <class Record> std::string ItemText(const LibraryChange& change) {
+    return Word<Record>() + " " + Text(change.folder) + "/" + Text(change.name);
+}
+
+template <class Record> void PrintLibrary(const FolderLibrary<Record>& library, bool json) {
+    const auto records = library.records();
+    const std::vector<std::u16string> listed = library.FolderNames();
+    const auto is_listed = [&](const Record& record) {
+        for (const std::u16string& folder : listed) {
+            if (EqualIgnoringCase(folder, ReadName(record.folder_name))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> folders;
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Record& record = records[i];
+        const std::size_t count = library.ItemIndices(ReadName(record.folder_name)).size();
+        if (record.is_folder != 0) {
+            folders.push_back(JsonObject()
+                                  .Add("index", static_cast<std::int64_t>(i))
+                                  .Add("name", Text(ReadName(record.folder_name)))
+                                  .Add("count", static_cast<std::int64_t>(count))
+                                  .str());
+            if (!json) {
+                std::cout << i << ": folder " << Text(ReadName(record.folder_name)) << " (" << count
+                          << " " << Word<Record>() << (count == 1 ? "" : "s") << ")\n";
+            }
+            continue;
+        }
+        items.push_back(RecordJson(record, i, false));
+        if (!json) {
+            std::cout << i << ":   " << Summary(record)
+                      << (is_listed(record) ? "" : " (its folder is not listed)") << "\n";
+        }
+    }
+    if (json) {
+        std::cout << JsonObject()
+                         .AddRaw("folders", JsonArray(folders))
+                         .AddRaw(Word<Record>() + "s", JsonArray(items))
+                         .str()
+                  << "\n";
+        return;
+    }
+    std::cout << folders.size() << (folders.size() == 1 ? " folder, " : " folders, ")
+              << items.size() << " " << Word<Record>() << (items.size() == 1 ? "" : "s") << "\n";
+}
+
+template <class Record> int RunList(const Args& args) {
+    if (!args.positional().empty()) {
+        return Fail(Word<Record>() + "s takes no arguments besides --json");
+    }
+    const auto session = OpenStores();
+    if (!session) {
+        return 1;
+    }
+    PrintLibrary(LibraryOf<Record>(*session), args.flag("--json"));
+    return 0;
+}
+
+int RunAddFolder(const Args& args) {
+    const auto words = args.positional();
+    if (words.size() != 2) {
+        return Fail("usage: mousectl add-folder macro|gun NAME");
+    }
+    return ForKind(words[0], [&]<class Record>() {
+        const auto session = OpenStores();
+        if (!session) {
+            return 1;
+        }
+        auto change = LibraryOf<Record>(*session).AddFolder(Utf8ToUtf16(words[1]));
+        if (!change.ok()) {
+            return Fail(change.error());
+        }
+        std::cout << "added " << Word<Record>() << " folder " << Text(change->folder) << " (index "
+                  << *change->index << ")\n";
+        return 0;
+    });
+}
+
+int RunAdd(const Args& args) {
+    const auto words = args.positional();
+    if (words.size() != 3) {
+        return Fail("usage: mousectl add macro|gun FOLDER NAME");
+    }
+    return ForKind(words[0], [&]<class Record>() {
+        const auto session = OpenStores();
+        if (!session) {
+            return 1;
+        }
+        auto change =
+            LibraryOf<Record>(*session).AddItem(Utf8ToUtf16(words[1]), Utf8ToUtf16(words[2]));
+        if (!change.ok()) {
+            return Fail(change.error());
+        }
+        std::cout << "added " << ItemText<Record>(*change) << " (index " << *change->index << ")\n";
+        return 0;
+    });
+}
+
+// The library index of FOLDER/NAME, or the message saying there is none.
+template <class Record>
+Result<std::size_t> FindItem(const FolderLibrary<Record>& library, const std::string& folder,
+                             const std::string& name) {
+    if (auto index = library.FindItem(Utf8ToUtf16(folder), Utf8ToUtf16(name))) {
+        return *index;
+    }
+    return Error{"there is no " + Word<Record>() + " named \"" + name + "\" in a folder named \"" +
+                 folder + "\""};
+}
+
+int RunDelete(const Args& args) {
+    const auto words = args.positional();
+    if (words.size() != 2 && words.size() != 3) {
+        return Fail("usage: mousectl delete macro|gun FOLDER [NAME]");
+    }
+    return ForKind(words[0], [&]<class Record>() {
+        const auto session = OpenStores();
+        if (!session) {
+            return 1;
+        }
+        FolderLibrary<Record>& library = LibraryOf<Record>(*session);
+        if (words.size() == 2) {
+            auto change = library.DeleteFolder(Utf8ToUtf16(words[1]));
+            if (!change.ok()) {
+                return Fail(change.error());
+            }
+            std::cout << "deleted " << Word<Record>() << " folder " << Text(change->folder) << " ("
+                      << change->records_removed << " records)\n";
+            return 0;
+        }
+        auto index = FindItem(library, words[1], words[2]);
+        if (!index.ok()) {
+            return Fail(index.error());
+        }
+        auto change = library.DeleteItem(*index);
+        if (!change.ok()) {
+            return Fail(change.error());
+        }
+        std::cout << "deleted " << ItemText<Record>(*change) << " (index " << *index << ")\n";
+        return 0;
+    });
+}
+
+int RunRename(const Args& args) {
+    const auto words = args.positional();
+    if (words.size() != 3 && words.size() != 4) {
+        return Fail("usage: mousectl rename macro|gun FOLDER [NAME] NEW_NAME");
+    }
+    return ForKind(words[0], [&]<class Record>() {
+        const auto session = OpenStores();
+        if (!session) {
+            return 1;
+        }
+        FolderLibrary<Record>& library = LibraryOf<Record>(*session);
+        const std::u16string new_name = Utf8ToUtf16(words.back());
+        Result<LibraryChange> change = Error{};
+        std::string before;
+        if (words.size() == 3) {
+            change = library.RenameFolder(Utf8ToUtf16(words[1]), new_name);
+            before = Word<Record>() + " folder " + words[1];
+        } else {
+            auto index = FindItem(library, words[1], words[2]);
+            if (!index.ok()) {
+                return Fail(index.error());
+            }
+            change = library.RenameItem(*index, new_name);
+            before = Word<Record>() + " " + words[1] + "/" + words[2];
+        }
+        if (!change.ok()) {
+            return Fail(change.error());
+        }
+        if (!change->changed) {
+            std::cout << "nothing to do: the new name differs from the old one in letter case "
+                         "only\n";
+            return 0;
+        }
+        std::cout << "renamed " << before << " to "
+                  << Text(words.size() == 3 ? change->folder : change->name) << "\n";
+        return SaveRefreshedProfiles(*session, *change);
+    });
+}
+
+} // namespace
+
+MOUSECTL_COMMAND("macros", "macros [--json]",
+                 "list the macro library: folders and macros in library order",
+                 RunList<MacroRecord>);
+MOUSECTL_COMMAND("guns", "guns [--json]", "list the gun library: folders and guns in library order",
+                 RunList<GunRecord>);
+MOUSECTL_COMMAND("add-folder", "add-folder macro|gun NAME", "add a macro or gun folder",
+                 RunAddFolder);
+MOUSECTL_COMMAND("add", "add macro|gun FOLDER NAME", "add an empty macro or a new gun to a folder",
+                 RunAdd);
+MOUSECTL_COMMAND("delete", "delete macro|gun FOLDER [NAME]",
+                 "delete a macro or gun, or a whole folder; buttons using them are updated",
+                 RunDelete);
+MOUSECTL_COMMAND("rename", "rename macro|gun FOLDER [NAME] NEW_NAME",
+                 "rename a folder, or a macro or gun in it", RunRename);
+
+} // namespace mousectl

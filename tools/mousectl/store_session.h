@@ -1,0 +1,36 @@
+#pragma once
+// The stores of the program folder, loaded the way the program loads them,
+// for the commands that read or change the profiles and libraries. Changes go
+// through the same library and profile operations the window uses, so the
+// files are saved exactly as the program would save them.
+
+#include "guns/gun_library.h"
+#include "macros/macro_library.h"
+#include "model/store_files.h"
+
+#include <memory>
+
+namespace mousectl {
+
+struct StoreSession {
+    StoreSession();
+
+    mousecfg::StoreFiles store;
+    mousecfg::LoadedStores loaded;
+    mousecfg::MacroLibrary macros;
+    mousecfg::GunLibrary guns;
+};
+
+// Loads the stores and reports what went wrong on the way to stderr. Returns
+// null (after the message) when a store is there but cannot be read: saving
+// over it would lose what it holds.
+std::unique_ptr<StoreSession> OpenStores();
+
+template <class Record> mousecfg::FolderLibrary<Record>& LibraryOf(StoreSession& session);
+
+// Called after a library change: button entries the change refreshed in
+// memory reach profile.bin now, as they would with the program's next save.
+// Returns the exit code.
+int SaveRefreshedProfiles(StoreSession& session, const mousecfg::LibraryChange& change);
+
+} // namespace mousectl
