@@ -1,20 +1,14 @@
-// Golden transcripts: whole downloads sent to the simulated mouse, whose
-// trace is compared with tests/golden/<name>.golden.
-//
-// A golden line is a trace line with its time stamp replaced by the pause in
-// milliseconds the sequence asks for after that call (0 for none):
-//
-//   20 SET 02010000000000fc 1
-//
-// The words after it must match the trace byte for byte; the pause must be
-// exactly what the download asked for, and the trace's time stamps must show
-// at least that much time before the next call. Lines starting with '#' are
-// comments.
+// Golden transcripts: whole downloads sent to the simulated mouse, compared
+// with tests/golden/<name>.golden (format in golden_transcript.h). The pause
+// column must be exactly what the download asked for, and the time stamps
+// must show that it passed.
 //
 // MOUSECFG_REGENERATE_GOLDEN=1 rewrites the files from the current code,
-// keeping their comments: only for transcripts already checked by reading.
+// keeping their comments: only for transcripts already checked by reading
+// (tests/golden/regenerate.sh).
 
 #include "device/download.h"
+#include "golden_transcript.h"
 #include "profile_fixture.h"
 
 #include <dlfcn.h>
@@ -38,15 +32,8 @@ using testing::Step;
 constexpr const char* kDeviceStatus = "a1b20cc3d4e5";
 constexpr const char* kLinkKey = "Qv4#tZ";
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 size_t LineCount(const std::filesystem::path& path) {
-    const std::string text = ReadText(path);
+    const std::string text = testing::ReadText(path);
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
@@ -68,11 +55,6 @@ class MarkingSleeper final : public Sleeper {
     std::filesystem::path trace_;
     std::map<size_t, int> pause_after_; // lines written so far -> pause
     RealSleeper real_;
-};
-
-struct TraceLine {
-    uint64_t t_us = 0;
-    std::string golden; // "<pause> <words>"
 };
 
 struct GoldenRun {
@@ -126,7 +108,7 @@ class GoldenTest : public ::testing::Test {
             std::optional<ProfileRecord> last_applied;
             DownloadSettings({link, run.description, pointer}, profile, last_applied);
         }
-        Compare(name, Lines(trace, sleeper), run.only);
+        Compare(name, trace, sleeper, run.only);
 #else
         (void)name;
         (void)run;
@@ -153,51 +135,27 @@ class GoldenTest : public ::testing::Test {
 #endif
     }
 
-    static std::vector<TraceLine> Lines(const std::filesystem::path& trace,
-                                        const MarkingSleeper& sleeper) {
-        std::vector<TraceLine> lines;
-        std::istringstream in(ReadText(trace));
-        std::string line;
-        while (std::getline(in, line)) {
-            const size_t space = line.find(' ');
-            TraceLine parsed;
-            parsed.t_us = std::stoull(line.substr(0, space));
-            parsed.golden =
-                std::to_string(sleeper.PauseAfter(lines.size())) + line.substr(space);
-            lines.push_back(parsed);
-        }
-        return lines;
-    }
-
-    static void Compare(const std::string& name, const std::vector<TraceLine>& lines,
-                        const std::string& only) {
-        // Every pause asked for really passed before the next call.
-        for (size_t i = 0; i + 1 < lines.size(); ++i) {
-            const int pause_ms = std::stoi(lines[i].golden);
-            EXPECT_GE(lines[i + 1].t_us - lines[i].t_us, uint64_t(pause_ms) * 1000)
-                << name << " line " << i + 1 << ": " << lines[i].golden;
-        }
-        std::string actual;
-        for (const TraceLine& line : lines) {
-            const std::string words = line.golden.substr(line.golden.find(' ') + 1);
-            if (words.rfind(only, 0) == 0) {
-                actual += line.golden + "\n";
+    static void Compare(const std::string& name, const std::filesystem::path& trace,
+                        const MarkingSleeper& sleeper, const std::string& only) {
+        const std::vector<testing::TraceCall> calls = testing::ReadTrace(trace);
+        std::vector<int> pauses;
+        std::vector<testing::GoldenLine> actual;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            pauses.push_back(sleeper.PauseAfter(i));
+            if (calls[i].words.rfind(only, 0) == 0) {
+                actual.push_back({pauses.back(), calls[i].words});
             }
         }
-        const std::filesystem::path file =
-            std::filesystem::path(MOUSECFG_GOLDEN_DIR) / (name + ".golden");
-        std::string comments;
-        std::string expected;
-        std::istringstream golden(ReadText(file));
-        for (std::string line; std::getline(golden, line);) {
-            (line.empty() || line[0] == '#' ? comments : expected) += line + "\n";
-        }
+        testing::ExpectPausesPassed(calls, pauses, name);
+        const testing::Golden golden = testing::ReadGolden(name);
         const char* regenerate = std::getenv("MOUSECFG_REGENERATE_GOLDEN");
         if (regenerate && std::string(regenerate) == "1") {
-            std::ofstream(file, std::ios::binary) << comments << actual;
+            std::ofstream(testing::GoldenPath(name), std::ios::binary)
+                << golden.comments << testing::GoldenText(actual);
             return;
         }
-        EXPECT_EQ(actual, expected) << "transcript " << file;
+        EXPECT_EQ(testing::GoldenText(actual), testing::GoldenText(golden.lines))
+            << "transcript " << testing::GoldenPath(name);
     }
 };
 
