@@ -104,8 +104,8 @@ class VirtualMouseTest : public ::testing::Test {
     // Powers the mouse on with the environment set so far; the program side
     // scrambles with KEY when given.
     void PowerOn(const char* key = nullptr) {
+        setenv("VMOUSE_KEY", key != nullptr ? key : "", 1); // empty: plain, whatever Data.ini says
         if (key != nullptr) {
-            setenv("VMOUSE_KEY", key, 1);
             description_.ScrambleOn = true;
             description_.ScrambleKey = kKey;
         }
