@@ -175,5 +175,25 @@ TEST_F(DownloadTest, ScramblingCoversEveryFrameAndNoPacket) {
     }
 }
 
+void IgnoreMessages(void*, unsigned, uintptr_t, intptr_t) {}
+
+TEST_F(DownloadTest, ConnectionExchangesTheStatusWithTheCurrentLiftOffSwitch) {
+    const DeviceDescription d = Description(3335, 1);
+    DeviceLink link(library_, d, sleeper_);
+    DeviceConnection connection(link, d);
+    int32_t lift_off_enable = 1;
+    connection.SetStatusExchange(MakeStatusExchange([&] { return lift_off_enable; }));
+    connection.OpenDeviceAtStart(IgnoreMessages, nullptr);
+    EXPECT_THAT(Fake().Calls(), ::testing::Contains("SET 03a1b20c40d4e5a4 1"));
+
+    ResetFake();
+    Fake().reply = kStatusReply;
+    SealFrame(Fake().reply);
+    lift_off_enable = 0; // edited since: the arrival's exchange reads it anew
+    connection.OnDevicePresence(0);
+    connection.OnDevicePresence(1);
+    EXPECT_THAT(Fake().Calls(), ::testing::Contains("SET 03a1b20440d4e5ac 1"));
+}
+
 } // namespace
 } // namespace mousecfg
