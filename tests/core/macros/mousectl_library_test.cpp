@@ -1,0 +1,201 @@
+// The library and exchange-file commands of the built mousectl, run as a
+// script would run them on a program folder of its own.
+
+#include "core/macros/library_fixture.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/wait.h>
+
+namespace mousecfg::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+class MousectlLibrary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        binary_ = fs::path(MOUSECFG_BUILD_HOME) / "mousectl";
+        if (!fs::exists(binary_)) {
+            GTEST_SKIP() << "mousectl is not built";
+        }
+    }
+
+    CommandRun Invoke(const std::string& arguments) const {
+        const fs::path err = home_.path() / "stderr.txt";
+        const std::string command = "MOUSECFG_HOME='" + home_.path().string() + "' " +
+                                    binary_.string() + " " + arguments + " 2>'" + err.string() +
+                                    "'";
+        CommandRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buffer;
+        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+            run.out.append(buffer.data(), got);
+        }
+        const int status = ::pclose(pipe);
+        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto bytes = FileBytes(err);
+        run.err.assign(bytes.begin(), bytes.end());
+        return run;
+    }
+
+    CommandRun Expect0(const std::string& arguments) const {
+        CommandRun run = Invoke(arguments);
+        EXPECT_EQ(run.exit_code, 0) << arguments << "\n" << run.out << run.err;
+        return run;
+    }
+
+    std::string Path(const std::string& name) const { return (home_.path() / name).string(); }
+
+    // Every file of the Data folder with its bytes.
+    std::map<std::string, std::vector<std::uint8_t>> DataFiles() const {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : fs::directory_iterator(home_.path() / "Data")) {
+            files[entry.path().filename().string()] = FileBytes(entry.path());
+        }
+        return files;
+    }
+
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+
+    TempFolder home_;
+    fs::path binary_;
+};
+
+TEST_F(MousectlLibrary, AddExportImportAndList) {
+    EXPECT_TRUE(Has(Expect0("add-folder macro Games").out, "added macro folder Games (index 0)"));
+    EXPECT_TRUE(Has(Expect0("add macro games Reload").out, "added macro Games/Reload (index 1)"));
+    Expect0("add macro Games Fire");
+    EXPECT_EQ(fs::file_size(home_.path() / "Data" / "macro.bin"), 3 * 856u);
+
+    Expect0("export macro-folder Games " + Path("Games")); // default extension added
+    EXPECT_EQ(fs::file_size(Path("Games.mbins")), 2568u);
+    EXPECT_TRUE(Has(Expect0("import " + Path("Games.mbins")).out,
+                    "imported macro folder Games_1 (3 records from index 3)"));
+    Expect0("export macro Games Reload " + Path("reload.mbin") + " --protected");
+    EXPECT_TRUE(Has(Expect0("import " + Path("reload.mbin") + " --folder GAMES").out,
+                    "imported macro Games/reload_1 (index 6)"));
+
+    const std::string listing = Expect0("macros").out;
+    EXPECT_TRUE(Has(listing, "0: folder Games (3 macros)")) << listing;
+    EXPECT_TRUE(Has(listing, "6:   macro Games/reload_1: 0 actions, loop 1, locked")) << listing;
+    EXPECT_TRUE(Has(listing, "2 folders, 5 macros")) << listing;
+    const std::string json = Expect0("macros --json").out;
+    EXPECT_TRUE(Has(json, R"({"index":3,"name":"Games_1","count":2})")) << json;
+
+    Expect0("add-folder gun Rifles");
+    Expect0("add gun Rifles ak");
+    Expect0("export gun Rifles ak " + Path("ak.gbin"));
+    EXPECT_TRUE(Has(Expect0("import " + Path("ak.gbin") + " --folder rifles").out, "Rifles/ak_1"));
+    EXPECT_TRUE(Has(Expect0("guns").out, "1 folder, 2 guns"));
+
+    Expect0("export profile 0 " + Path("p.pbin"));
+    EXPECT_EQ(fs::file_size(Path("p.pbin")), 59088u);
+    EXPECT_TRUE(
+        Has(Expect0("import " + Path("p.pbin")).out, "imported profile Profile1_1 (index 1)"));
+}
+
+TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
+    Expect0("add-folder macro Games");
+    Expect0("add macro Games Reload");
+    Expect0("add-folder gun Rifles");
+    const std::string short_file = Path("short.mbin");
+    const std::string odd_file = Path("odd.gbins");
+    const std::string whole_file = Path("whole.mbin");
+    WriteFileBytes(short_file, std::vector<std::uint8_t>(100, 0));
+    WriteFileBytes(odd_file, std::vector<std::uint8_t>(577, 0));
+    WriteFileBytes(whole_file, std::vector<std::uint8_t>(856, 0));
+    const auto before = DataFiles();
+    const std::pair<std::string, std::string> refused[] = {
+        {"add macro Games RELOAD", "already has a macro named \"RELOAD\""},
+        {"add-folder macro games", "a macro folder named \"games\" already exists"},
+        {"add macro Nowhere x", "no macro folder named \"Nowhere\""},
+        {"add-folder gun ' '", "needs a name"},
+        {"delete macro Games Fire", "there is no macro named \"Fire\""},
+        {"delete gun Games", "no gun folder named \"Games\""},
+        {"rename macro Games Reload ''", "needs a name"},
+        {"import " + short_file, "has 100 bytes, but a .mbin file holds exactly one macro record"},
+        {"import " + odd_file, "has 577 bytes"},
+        {"import " + whole_file + " --folder Nowhere", "no macro folder named \"Nowhere\""},
+        {"import " + odd_file + " --folder Rifles",
+         "--folder goes with .mbin and .gbin files only"},
+        {"import notes.txt", "cannot tell what notes.txt holds"},
+        {"export profile 1 x.pbin", "INDEX must be a profile index from 0 to 0"},
+        {"export profile 0 x.pbin --protected", "--protected goes with macros and guns only"},
+        {"export macro Games x.mbin", "usage: mousectl export macro FOLDER NAME FILE"},
+        {"add gun Rifles", "usage: mousectl add macro|gun FOLDER NAME"},
+        {"add tune Rifles x", "expected macro or gun"},
+    };
+    for (const auto& [command, message] : refused) {
+        const CommandRun run = Invoke(command);
+        EXPECT_EQ(run.exit_code, 1) << command << "\n" << run.out << run.err;
+        EXPECT_TRUE(Has(run.err, message)) << command << "\n" << run.err;
+        EXPECT_TRUE(run.out.empty()) << command << "\n" << run.out;
+        EXPECT_EQ(DataFiles(), before) << command;
+    }
+    const CommandRun same = Expect0("rename macro Games Reload RELOAD");
+    EXPECT_TRUE(Has(same.out, "nothing to do")) << same.out;
+    EXPECT_EQ(DataFiles(), before);
+}
+
+TEST_F(MousectlLibrary, InspectDecodesActionsAndBullets) {
+    MacroRecord macro = RecordKind<MacroRecord>::NewItem();
+    WriteName(macro.folder_name, u"Keys");
+    WriteName(macro.macro_name, u"combo");
+    macro.action_count = 3;
+    macro.actions[0] = {0, 4, 1, 0, 30, 0, 0, 0};
+    macro.actions[1] = {0, 240, 2, 0, 12, 0, 0, 0};
+    macro.actions[2] = {0, 246, 0, 0, 10, 0, -5, 20};
+    macro.actions[3] = {0, 5, 1, 0, 99, 0, 0, 0}; // beyond the count: not shown
+    WriteFileBytes(Path("combo.mbin"), BytesFromRecords(std::span(&macro, 1)));
+    const std::string text = Expect0("inspect " + Path("combo.mbin")).out;
+    EXPECT_TRUE(Has(text, "0: macro Keys/combo: 3 actions, loop 1\n"
+                          "    1. A down, 30 ms\n"
+                          "    2. L_Button up, 12 ms\n"
+                          "    3. move to (-5, 20), 10 ms\n"))
+        << text;
+    EXPECT_FALSE(Has(text, "99 ms"));
+    const std::string json = Expect0("inspect " + Path("combo.mbin") + " --json").out;
+    EXPECT_TRUE(
+        Has(json, R"({"code":4,"kind":1,"delay_ms":30,"x":0,"y":0,"text":"A down, 30 ms"})"))
+        << json;
+
+    GunRecord gun = RecordKind<GunRecord>::NewItem();
+    gun.bullet_count = 200; // more than a record holds: only 30 are shown
+    gun.bullets[29] = {-3, 7, {0, 0}, 40};
+    WriteFileBytes(Path("g.gbin"), BytesFromRecords(std::span(&gun, 1)));
+    const std::string bullets = Expect0("inspect " + Path("g.gbin")).out;
+    EXPECT_TRUE(Has(bullets, "    bullet 30: x -3, y 7, 40 ms\n")) << bullets;
+    EXPECT_FALSE(Has(bullets, "bullet 31"));
+}
+
+TEST_F(MousectlLibrary, DeletingKeepsTheButtonsOfEveryProfilePointingAtTheirMacro) {
+    Expect0("add-folder macro F");
+    Expect0("add macro F a");
+    Expect0("add macro F b");
+    const fs::path profile_bin = home_.path() / "Data" / "profile.bin";
+    auto profiles = RecordsFromBytes<ProfileRecord>(FileBytes(profile_bin));
+    ASSERT_EQ(profiles.size(), 1u);
+    profiles[0].buttons[4].macro_index = 2; // b
+    profiles[0].buttons[5].macro_index = 1; // a
+    WriteFileBytes(profile_bin, BytesFromRecords(std::span<const ProfileRecord>(profiles)));
+
+    Expect0("delete macro F a");
+    profiles = RecordsFromBytes<ProfileRecord>(FileBytes(profile_bin));
+    EXPECT_EQ(profiles[0].buttons[4].macro_index, 1);
+    EXPECT_EQ(profiles[0].buttons[5].macro_index, -1);
+    EXPECT_EQ(profiles[0].buttons[5].action_id, DefaultActionId(5));
+}
+
+} // namespace
+} // namespace mousecfg::testing
