@@ -118,6 +118,17 @@ TEST(SkinLint, EveryMenuParsesWithKnownKeysAndTheItemsTheProgramDispatches) {
     }
 }
 
+TEST(SkinLint, GermanFileCoversEveryEnglishKey) {
+    auto english = LanguageTable::Load(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language/lan.xml"));
+    auto german = LanguageTable::Load(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language/lan_de.xml"));
+    ASSERT_TRUE(english.ok()) << english.error();
+    ASSERT_TRUE(german.ok()) << german.error();
+    QStringList en = english->Keys(), de = german->Keys();
+    en.sort();
+    de.sort();
+    EXPECT_EQ(en, de);
+}
+
 TEST(SkinLint, ThemePicturesExist) {
     QFile theme(kRes + QStringLiteral("/theme.qss"));
     ASSERT_TRUE(theme.open(QIODevice::ReadOnly));

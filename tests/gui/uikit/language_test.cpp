@@ -68,17 +68,6 @@ TEST(Language, EnvironmentChoosesTheLanguageWithEnglishUnderneath) {
     }
 }
 
-TEST(Language, ShippedGermanFileCoversEveryEnglishKey) {
-    auto english = LanguageTable::Load(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language/lan.xml"));
-    auto german = LanguageTable::Load(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language/lan_de.xml"));
-    ASSERT_TRUE(english.ok()) << english.error();
-    ASSERT_TRUE(german.ok()) << german.error();
-    QStringList en = english->Keys(), de = german->Keys();
-    en.sort();
-    de.sort();
-    EXPECT_EQ(en, de);
-}
-
 TEST(Language, SkinTextsAreResolvedOnLoad) {
     testing::UseTestSkins();
     testing::SkinWindow window(QStringLiteral("kitdemo.xml"));

@@ -1,0 +1,84 @@
+// The kit's own controls: list rows from an item skin with labels found by
+// name, row and control pictures, colours, and the layers that start hidden.
+
+#include <QLabel>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "support/kit_fixture.h"
+#include "uikit/color_palette.h"
+#include "uikit/controls.h"
+#include "uikit/skin_image.h"
+#include "uikit/skin_list.h"
+
+namespace mousecfg {
+namespace {
+
+TEST(Controls, ListRowsFromAnItemSkinHaveTheirLabelsByName) {
+    testing::UseTestSkins();
+    CList list;
+    auto row = list.AddSkinRow(QStringLiteral("macrolistitem.xml"));
+    ASSERT_TRUE(row.ok()) << row.error();
+    for (const char* name : {"key", "action", "delay"})
+        EXPECT_NE(list.RowControl<QLabel>(*row, QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(list.RowControl(*row, QStringLiteral("no_such_label")), nullptr);
+    EXPECT_EQ(list.RowControl(7, QStringLiteral("key")), nullptr) << "a row that does not exist";
+    EXPECT_EQ(list.item(*row)->sizeHint().height(), 30);
+
+    EXPECT_FALSE(list.AddSkinRow(QStringLiteral("nosuchitem.xml")).ok());
+    EXPECT_EQ(list.count(), 1);
+}
+
+TEST(Controls, RowAndControlPicturesComeFromTheSkinFolder) {
+    testing::UseTestSkins();
+    CList list;
+    const int row = list.AddTextRow(QStringLiteral("Reload"), 30);
+    list.SetRowImage(row, QStringLiteral("res='skins/lock.png' dest='250,0,280,30'"));
+    EXPECT_EQ(list.RowImage(row), QStringLiteral("res='skins/lock.png' dest='250,0,280,30'"));
+
+    auto image = ParseImageAttr(list.RowImage(row));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->file, QStringLiteral("skins/lock.png"));
+    EXPECT_EQ(image->dest, QRect(250, 0, 30, 30));
+    EXPECT_FALSE(SkinPixmap(image->file).isNull());
+    EXPECT_EQ(ParseImageAttr(QStringLiteral("skins/move.png"))->dest, std::nullopt);
+    EXPECT_FALSE(ParseImageAttr(QStringLiteral("res='x.png' dest='1,2,3'")).has_value());
+    EXPECT_FALSE(ParseImageAttr(QString()).has_value());
+
+    // A label with a picture behind its text paints it where dest says.
+    QLabel label;
+    label.resize(40, 30);
+    SetBkImage(&label, QStringLiteral("res='skins/lock.png' dest='5,0,35,30'"));
+    const QImage painted = label.grab().toImage();
+    EXPECT_NE(painted.pixelColor(20, 20).alpha(), 0);
+    EXPECT_EQ(painted.pixelColor(1, 1), label.palette().color(QPalette::Window)) << "outside dest nothing is painted";
+}
+
+TEST(Controls, ColoursAndStartingStates) {
+    CColorButton button;
+    SetBkColor(&button, 0xFF00FF00);
+    EXPECT_EQ(button.Color(), 0xFF00FF00u);
+    EXPECT_EQ(BkColor(&button), 0xFF00FF00u);
+    QLabel preview;
+    SetBkColor(&preview, 0xFF102030);
+    EXPECT_EQ(BkColor(&preview), 0xFF102030u);
+
+    CColorPalette palette;
+    palette.resize(220, 160);
+    palette.SetSelectColor(0xFF0080FF);
+    const QColor picked = QColor::fromRgba(palette.SelectColor());
+    EXPECT_NEAR(picked.red(), 0x00, 2);
+    EXPECT_NEAR(picked.green(), 0x80, 2);
+    EXPECT_NEAR(picked.blue(), 0xFF, 2);
+
+    QWidget window;
+    auto* ring = new CBusyRing(&window);
+    auto* cover = new CCoverLayer(&window);
+    window.show();
+    EXPECT_FALSE(ring->isVisible()) << "busy only when shown";
+    EXPECT_FALSE(cover->isVisible()) << "covers only while a dialog is up";
+}
+
+}  // namespace
+}  // namespace mousecfg
