@@ -118,14 +118,14 @@ class GoldenTest : public ::testing::Test {
   private:
     static void ResetMouse(const std::filesystem::path& trace, bool scrambled) {
         for (const char* name : {"VMOUSE_STATE", "VMOUSE_CONTROL", "VMOUSE_FIRMWARE",
-                                 "VMOUSE_PRESENT", "VMOUSE_KEY"}) {
+                                 "VMOUSE_PRESENT"}) {
             unsetenv(name);
         }
         setenv("VMOUSE_TRACE", trace.c_str(), 1);
         setenv("VMOUSE_STATUS", kDeviceStatus, 1);
-        if (scrambled) {
-            setenv("VMOUSE_KEY", kLinkKey, 1);
-        }
+        // Set either way: an empty key is a plain link, whatever Data.ini
+        // lies beside the plug-in.
+        setenv("VMOUSE_KEY", scrambled ? kLinkKey : "", 1);
 #ifdef MOUSECFG_VIRTUAL_MOUSE
         void* handle = dlopen(MOUSECFG_VIRTUAL_MOUSE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
