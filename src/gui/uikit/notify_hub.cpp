@@ -75,19 +75,9 @@ void NotifyHub::WireControl(QWidget* w) {
             connect(button, &QAbstractButton::clicked, this, [this, button] { Emit(button, NotifyType::Click); });
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        combo->setProperty("mousecfgLastIndex", combo->currentIndex());
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo](int index) {
-            const int previous = combo->property("mousecfgLastIndex").toInt();
-            combo->setProperty("mousecfgLastIndex", index);
-            if (index >= 0) Emit(combo, NotifyType::ItemSelect, index, previous);
-        });
+        WireRowChoice(combo, &QComboBox::currentIndexChanged, combo->currentIndex());
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-        list->setProperty("mousecfgLastIndex", list->currentRow());
-        connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
-            const int previous = list->property("mousecfgLastIndex").toInt();
-            list->setProperty("mousecfgLastIndex", row);
-            if (row >= 0) Emit(list, NotifyType::ItemSelect, row, previous);
-        });
+        WireRowChoice(list, &QListWidget::currentRowChanged, list->currentRow());
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
         WireSlider(slider);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -99,6 +89,18 @@ void NotifyHub::WireControl(QWidget* w) {
                 [this, palette](QRgb argb) { Emit(palette, NotifyType::ColorChangedButtonUp, intptr_t(argb)); });
     }
     w->installEventFilter(this);
+}
+
+// A row chosen in a combo box or list reports "itemselect" with the new and
+// the previous row; losing every row (-1) reports nothing.
+template <class Control, class Signal>
+void NotifyHub::WireRowChoice(Control* control, Signal changed, int current) {
+    control->setProperty("mousecfgLastRow", current);
+    connect(control, changed, this, [this, control](int row) {
+        const int previous = control->property("mousecfgLastRow").toInt();
+        control->setProperty("mousecfgLastRow", row);
+        if (row >= 0) Emit(control, NotifyType::ItemSelect, row, previous);
+    });
 }
 
 // Dragging reports "movevaluechanged" with each new value; release reports

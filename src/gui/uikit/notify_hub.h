@@ -35,6 +35,8 @@ protected:
 
 private:
     void WireSlider(QAbstractSlider* slider);
+    template <class Control, class Signal>
+    void WireRowChoice(Control* control, Signal changed, int current);
     void Emit(QWidget* sender, NotifyType type, intptr_t wParam = 0, intptr_t lParam = 0);
 
     Sink sink_;
