@@ -1,6 +1,10 @@
 #include "settings.h"
 
+#include "config/device_description.h"
+
 #include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
 #include <vector>
 
 namespace vmouse {
@@ -80,6 +84,30 @@ std::vector<uint16_t> ToUtf16(const std::vector<char32_t>& points) {
     return units;
 }
 
+// The folder this library was loaded from: the program folder it serves.
+std::filesystem::path OwnFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+// Without VMOUSE_KEY the simulated mouse is the model its program folder
+// describes: it holds the key of the Data.ini beside it, as a real mouse holds
+// the key its description was written for. An empty VMOUSE_KEY means no key.
+std::optional<mousecfg::FrameKey> DefaultLinkKey() {
+    const std::filesystem::path folder = OwnFolder();
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    const mousecfg::DeviceDescription description = mousecfg::LoadDeviceDescription(folder);
+    if (!description.ScrambleOn) {
+        return std::nullopt;
+    }
+    return description.ScrambleKey;
+}
+
 } // namespace
 
 std::optional<mousecfg::FrameKey> ParseLinkKey(std::string_view utf8) {
@@ -124,7 +152,8 @@ Settings ReadSettings() {
     settings.trace_path = Env("VMOUSE_TRACE");
     settings.state_path = Env("VMOUSE_STATE");
     settings.control_path = Env("VMOUSE_CONTROL");
-    settings.key = ParseLinkKey(Env("VMOUSE_KEY"));
+    settings.key = std::getenv("VMOUSE_KEY") != nullptr ? ParseLinkKey(Env("VMOUSE_KEY"))
+                                                        : DefaultLinkKey();
     if (auto firmware = ParseHexBytes<2>(Env("VMOUSE_FIRMWARE"))) {
         settings.firmware = *firmware;
     }

@@ -16,7 +16,9 @@ struct Settings {
     std::string trace_path;                // VMOUSE_TRACE: one line per call, appended
     std::string state_path;                // VMOUSE_STATE: decoded state as JSON
     std::string control_path;              // VMOUSE_CONTROL: FIFO of control commands
-    std::optional<mousecfg::FrameKey> key; // VMOUSE_KEY: unset or malformed = frames travel plain
+    // VMOUSE_KEY: empty or malformed = frames travel plain; unset = the key of
+    // the Data.ini beside the library (the model that folder describes).
+    std::optional<mousecfg::FrameKey> key;
     std::array<uint8_t, 2> firmware = {0x01, 0x02}; // VMOUSE_FIRMWARE: high, low
     std::array<uint8_t, 6> status = {};             // VMOUSE_STATUS: status bytes 1..6
     bool present = true;                            // VMOUSE_PRESENT: attached at start
