@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,8 @@ class ApplyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         home_ = fs::path(::testing::TempDir()) /
-                ("apply-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("apply-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(home_);
         fs::create_directories(home_);
         std::ofstream(home_ / "Data.ini") << DataIni();

@@ -12,6 +12,7 @@
 #include "profile_fixture.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,7 +89,8 @@ class GoldenTest : public ::testing::Test {
     void ExpectGolden(const std::string& name, GoldenRun run) {
 #ifdef MOUSECFG_VIRTUAL_MOUSE
         const std::filesystem::path trace =
-            std::filesystem::path(::testing::TempDir()) / (name + ".trace");
+            std::filesystem::path(::testing::TempDir()) /
+            (name + "-" + std::to_string(getpid()) + ".trace");
         std::filesystem::remove(trace);
         ResetMouse(trace, run.scrambled);
         if (run.scrambled) {
