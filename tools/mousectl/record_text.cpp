@@ -298,7 +298,7 @@ void PrintDescription(std::ostream& out, const DeviceDescription& d) {
         << ".." << d.LiftOffMax << ", codes " << HexBytes(d.LiftOffCodes) << "\n"
         << "expected firmware: " << d.ExpectedFirmwareHigh << "." << d.ExpectedFirmwareLow
         << " (check " << (d.FirmwareCheckOn ? "on" : "off") << ")\n"
-        << "scrambling: " << (d.ScrambleOn ? "on, key " + HexBytes(d.ScrambleKey) : "off") << "\n"
+        << "scrambling: " << (d.ScrambleOn ? "on (six-character key set)" : "off") << "\n"
         << "fixed buttons:\n";
     for (std::size_t slot = 0; slot < d.FixedButtonTable.size(); ++slot) {
         out << "  " << SlotName(static_cast<int>(slot)) << ": "
@@ -324,7 +324,6 @@ std::string DescriptionJson(const DeviceDescription& d) {
         .Add("ExpectedFirmwareLow", d.ExpectedFirmwareLow)
         .Add("FirmwareCheckOn", d.FirmwareCheckOn)
         .Add("ScrambleOn", d.ScrambleOn)
-        .Add("ScrambleKey", d.ScrambleOn ? HexBytes(d.ScrambleKey) : "")
         .str();
 }
 

@@ -60,7 +60,7 @@ std::string ExpectedText(const DeviceDescription& d) {
     if (d.ExpectedFirmwareHigh < 0 || d.ExpectedFirmwareLow < 0) {
         return "none";
     }
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%02x.%02x", static_cast<unsigned>(d.ExpectedFirmwareHigh),
                   static_cast<unsigned>(d.ExpectedFirmwareLow));
     return text;
