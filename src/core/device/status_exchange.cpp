@@ -1,5 +1,6 @@
 #include "device/status_exchange.h"
 
+#include "common/trace.h"
 #include "device/device_status.h"
 
 #include <utility>
@@ -20,10 +21,14 @@ Frame StatusWriteFrame(const Frame& reply, int32_t lift_off_enable) {
 
 bool ExchangeDeviceStatus(DownloadChannel& channel, int32_t lift_off_enable) {
     const auto sequence = channel.link().LockSequence();
-    // The read's own result is not looked at: a failed read leaves the
-    // request's bytes, which are written back as zeros around the two changes.
     const FrameReply status = ReadDeviceStatus(channel.link());
     channel.Count(2, 0); // the 0x83 frame and the 0x8B read
+    if (!status.ok) {
+        // Without the device's own bytes a write would replace them with the
+        // request's zeros; the device keeps its status instead.
+        DebugTrace("status read failed: no status write\r\n");
+        return false;
+    }
     return channel.Send(StatusWriteFrame(status.frame, lift_off_enable));
 }
 

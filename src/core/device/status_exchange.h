@@ -26,8 +26,9 @@ inline constexpr uint8_t kStatusByte4 = 0x40;
 Frame StatusWriteFrame(const Frame& reply, int32_t lift_off_enable);
 
 // Reads the status and sends the 0x03 frame (20 ms pause when accepted);
-// returns whether the device accepted the 0x03 frame. Holds the link for the
-// whole exchange.
+// returns whether the device accepted the 0x03 frame. When the read fails
+// nothing is written, so the device's bytes are never replaced by zeros.
+// Holds the link for the whole exchange.
 bool ExchangeDeviceStatus(DownloadChannel& channel, int32_t lift_off_enable);
 bool ExchangeDeviceStatus(DeviceLink& link, int32_t lift_off_enable);
 

@@ -99,6 +99,14 @@ TEST_F(DownloadTest, StatusWriteSetsTheLiftOffBitOnlyForOne) {
     EXPECT_EQ(StatusWriteFrame(reply, 1), (Frame{0x03, 0xA1, 0xB2, 0xFF, 0x40, 0xD4, 0xE5, 0xB1}));
 }
 
+TEST_F(DownloadTest, FailedStatusReadWritesNoStatus) {
+    Fake().accept_get = false;
+    DeviceLink link(library_, Description(3335, 1), sleeper_);
+    EXPECT_FALSE(ExchangeDeviceStatus(link, 1));
+    EXPECT_EQ(Shape(Fake().Calls()), (std::vector<std::string>{"83", "r"}));
+    EXPECT_THAT(sleeper_.pauses(), IsEmpty());
+}
+
 TEST_F(DownloadTest, WithoutLiftOffNeitherLiftOffNorMaskIsSentButBothPausesHappen) {
     Download(Description(3335, 0), MakeDefaultRecord(3335));
     std::vector<std::string> shape = kPlainShape;
@@ -124,7 +132,11 @@ TEST_F(DownloadTest, RefusedFramesSkipOnlyTheirOwnPauseAndLastAppliedStillMoves)
     p.double_click_speed = 11;
     last_applied_ = MakeDefaultRecord(3335);
     const WireTally tally = Download(Description(3335, 1), p);
-    EXPECT_EQ(Shape(Fake().Calls()), kPlainShape); // nothing retried, nothing left out
+    // Nothing retried, nothing else left out; without the status read there is
+    // no status write (it would zero the device's own bytes).
+    std::vector<std::string> shape = kPlainShape;
+    shape.erase(std::find(shape.begin(), shape.end(), "03"));
+    EXPECT_EQ(Shape(Fake().Calls()), shape);
     // Gone: the 20 ms after 0x03 and 0x02..0x0D, and the 10 ms after the DPI packet.
     const std::vector<int> unconditional = {20, 20, 20, 20, 20, 10, 10, 10, 10, 10,
                                             10, 10, 10, 20, 20, 20};
