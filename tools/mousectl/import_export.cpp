@@ -88,18 +88,16 @@ int RunImport(const Args& args) {
         return Fail("cannot tell what " + file.string() +
                     " holds: expected a .pbin, .mbin, .mbins, .gbin or .gbins file");
     }
-    const auto session = OpenStores();
-    if (!session) {
-        return 1;
-    }
-    if (extension == ".pbin") {
-        return ImportProfileFile(*session, file);
-    }
-    const bool folder_file = !takes_folder;
-    if (extension.starts_with(".m")) {
-        return ImportLibraryFile<MacroRecord>(*session, file, folder_file, folder);
-    }
-    return ImportLibraryFile<GunRecord>(*session, file, folder_file, folder);
+    return WithStores([&](StoreSession& session) {
+        if (extension == ".pbin") {
+            return ImportProfileFile(session, file);
+        }
+        const bool folder_file = !takes_folder;
+        if (extension.starts_with(".m")) {
+            return ImportLibraryFile<MacroRecord>(session, file, folder_file, folder);
+        }
+        return ImportLibraryFile<GunRecord>(session, file, folder_file, folder);
+    });
 }
 
 // FILE, with the save dialog's default extension when it has none.
@@ -180,17 +178,15 @@ int RunExport(const Args& args) {
     if (protect && what == "profile") {
         return Fail("--protected goes with macros and guns only");
     }
-    const auto session = OpenStores();
-    if (!session) {
-        return 1;
-    }
-    if (what == "profile") {
-        return ExportProfileAt(*session, words[1], words[2]);
-    }
-    if (what.starts_with("macro")) {
-        return ExportLibrary<MacroRecord>(*session, words, protect);
-    }
-    return ExportLibrary<GunRecord>(*session, words, protect);
+    return WithStores([&](StoreSession& session) {
+        if (what == "profile") {
+            return ExportProfileAt(session, words[1], words[2]);
+        }
+        if (what.starts_with("macro")) {
+            return ExportLibrary<MacroRecord>(session, words, protect);
+        }
+        return ExportLibrary<GunRecord>(session, words, protect);
+    });
 }
 
 } // namespace

@@ -22,13 +22,19 @@ std::string Text(std::u16string_view name) {
     return Utf16ToUtf8(name);
 }
 
-// Runs `run.template operator()<Record>()` for the kind word "macro" or "gun".
-template <class Run> int ForKind(const std::string& word, Run run) {
+// For the kind word "macro" or "gun": opens the stores and runs
+// `run.template operator()<Record>(library, session)` on that library.
+template <class Run> int WithLibrary(const std::string& word, Run run) {
+    const auto open = [&]<class Record>() {
+        return WithStores([&](StoreSession& session) {
+            return run.template operator()<Record>(LibraryOf<Record>(session), session);
+        });
+    };
     if (word == "macro") {
-        return run.template operator()<MacroRecord>();
+        return open.template operator()<MacroRecord>();
     }
     if (word == "gun") {
-        return run.template operator()<GunRecord>();
+        return open.template operator()<GunRecord>();
     }
     return Fail("expected macro or gun, not '" + word + "'");
 }
@@ -91,12 +97,10 @@ template <class Record> int RunList(const Args& args) {
     if (!args.positional().empty()) {
         return Fail(Word<Record>() + "s takes no arguments besides --json");
     }
-    const auto session = OpenStores();
-    if (!session) {
-        return 1;
-    }
-    PrintLibrary(LibraryOf<Record>(*session), args.flag("--json"));
-    return 0;
+    return WithStores([&](StoreSession& session) {
+        PrintLibrary(LibraryOf<Record>(session), args.flag("--json"));
+        return 0;
+    });
 }
 
 int RunAddFolder(const Args& args) {
@@ -104,12 +108,8 @@ int RunAddFolder(const Args& args) {
     if (words.size() != 2) {
         return Fail("usage: mousectl add-folder macro|gun NAME");
     }
-    return ForKind(words[0], [&]<class Record>() {
-        const auto session = OpenStores();
-        if (!session) {
-            return 1;
-        }
-        auto change = LibraryOf<Record>(*session).AddFolder(Utf8ToUtf16(words[1]));
+    return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
+        auto change = library.AddFolder(Utf8ToUtf16(words[1]));
         if (!change.ok()) {
             return Fail(change.error());
         }
@@ -124,13 +124,8 @@ int RunAdd(const Args& args) {
     if (words.size() != 3) {
         return Fail("usage: mousectl add macro|gun FOLDER NAME");
     }
-    return ForKind(words[0], [&]<class Record>() {
-        const auto session = OpenStores();
-        if (!session) {
-            return 1;
-        }
-        auto change =
-            LibraryOf<Record>(*session).AddItem(Utf8ToUtf16(words[1]), Utf8ToUtf16(words[2]));
+    return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
+        auto change = library.AddItem(Utf8ToUtf16(words[1]), Utf8ToUtf16(words[2]));
         if (!change.ok()) {
             return Fail(change.error());
         }
@@ -155,12 +150,7 @@ int RunDelete(const Args& args) {
     if (words.size() != 2 && words.size() != 3) {
         return Fail("usage: mousectl delete macro|gun FOLDER [NAME]");
     }
-    return ForKind(words[0], [&]<class Record>() {
-        const auto session = OpenStores();
-        if (!session) {
-            return 1;
-        }
-        FolderLibrary<Record>& library = LibraryOf<Record>(*session);
+    return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
         if (words.size() == 2) {
             auto change = library.DeleteFolder(Utf8ToUtf16(words[1]));
             if (!change.ok()) {
@@ -188,38 +178,34 @@ int RunRename(const Args& args) {
     if (words.size() != 3 && words.size() != 4) {
         return Fail("usage: mousectl rename macro|gun FOLDER [NAME] NEW_NAME");
     }
-    return ForKind(words[0], [&]<class Record>() {
-        const auto session = OpenStores();
-        if (!session) {
-            return 1;
-        }
-        FolderLibrary<Record>& library = LibraryOf<Record>(*session);
-        const std::u16string new_name = Utf8ToUtf16(words.back());
-        Result<LibraryChange> change = Error{};
-        std::string before;
-        if (words.size() == 3) {
-            change = library.RenameFolder(Utf8ToUtf16(words[1]), new_name);
-            before = Word<Record>() + " folder " + words[1];
-        } else {
-            auto index = FindItem(library, words[1], words[2]);
-            if (!index.ok()) {
-                return Fail(index.error());
+    return WithLibrary(
+        words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession& session) {
+            const std::u16string new_name = Utf8ToUtf16(words.back());
+            Result<LibraryChange> change = Error{};
+            std::string before;
+            if (words.size() == 3) {
+                change = library.RenameFolder(Utf8ToUtf16(words[1]), new_name);
+                before = Word<Record>() + " folder " + words[1];
+            } else {
+                auto index = FindItem(library, words[1], words[2]);
+                if (!index.ok()) {
+                    return Fail(index.error());
+                }
+                change = library.RenameItem(*index, new_name);
+                before = Word<Record>() + " " + words[1] + "/" + words[2];
             }
-            change = library.RenameItem(*index, new_name);
-            before = Word<Record>() + " " + words[1] + "/" + words[2];
-        }
-        if (!change.ok()) {
-            return Fail(change.error());
-        }
-        if (!change->changed) {
-            std::cout << "nothing to do: the new name differs from the old one in letter case "
-                         "only\n";
-            return 0;
-        }
-        std::cout << "renamed " << before << " to "
-                  << Text(words.size() == 3 ? change->folder : change->name) << "\n";
-        return SaveRefreshedProfiles(*session, *change);
-    });
+            if (!change.ok()) {
+                return Fail(change.error());
+            }
+            if (!change->changed) {
+                std::cout << "nothing to do: the new name differs from the old one in letter case "
+                             "only\n";
+                return 0;
+            }
+            std::cout << "renamed " << before << " to "
+                      << Text(words.size() == 3 ? change->folder : change->name) << "\n";
+            return SaveRefreshedProfiles(session, *change);
+        });
 }
 
 } // namespace

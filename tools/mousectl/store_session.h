@@ -26,6 +26,12 @@ struct StoreSession {
 // over it would lose what it holds.
 std::unique_ptr<StoreSession> OpenStores();
 
+// Runs `run(session)` on the loaded stores; 1 when they could not be loaded.
+template <class Run> int WithStores(Run run) {
+    const auto session = OpenStores();
+    return session ? run(*session) : 1;
+}
+
 template <class Record> mousecfg::FolderLibrary<Record>& LibraryOf(StoreSession& session);
 
 // Called after a library change: button entries the change refreshed in
