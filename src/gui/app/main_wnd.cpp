@@ -1,0 +1,404 @@
+#include "app/main_wnd.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QUrl>
+
+#include <array>
+#include <string_view>
+
+#include "app/dpi_msg.h"
+#include "app/firmware_update.h"
+#include "app/profile_bar.h"
+#include "common/program_folder.h"
+#include "common/trace.h"
+#include "uikit/language.h"
+#include "uikit/menu_wnd.h"
+#include "uikit/msg_wnd.h"
+
+namespace mousecfg {
+namespace {
+
+// What the page selectors show: the item of "config_tab" and of "main_tab"
+// (-1 leaves "main_tab" as it is).
+struct PageTab {
+    const char* selector;
+    int config_item;
+    int main_item;
+};
+constexpr std::array<PageTab, 5> kPageTabs = {{
+    {"key_btn", 0, 0},
+    {"performance_btn", 0, 1},
+    {"light_btn", 0, 2},
+    {"macro_btn", 1, -1},
+    {"gun_btn", 2, -1},
+}};
+
+// Menu commands by item name (compared ignoring case). A name not listed is
+// an action item of the button page.
+enum class MenuTarget { Configuration, Exit, ImportProfile, ExportProfile, MacroPage, GunPage };
+struct MenuCommand {
+    const char* name;
+    MenuTarget target;
+};
+constexpr std::array<MenuCommand, 20> kMenuCommands = {{
+    {"configuration", MenuTarget::Configuration},
+    {"exit", MenuTarget::Exit},
+    {"import_profile", MenuTarget::ImportProfile},
+    {"export_profile", MenuTarget::ExportProfile},
+    {"rename_macro_dir", MenuTarget::MacroPage},
+    {"import_macro_dir", MenuTarget::MacroPage},
+    {"export_macro_dir", MenuTarget::MacroPage},
+    {"export_pw_macro_dir", MenuTarget::MacroPage},
+    {"rename_macro", MenuTarget::MacroPage},
+    {"import_macro", MenuTarget::MacroPage},
+    {"export_macro", MenuTarget::MacroPage},
+    {"export_pw_macro", MenuTarget::MacroPage},
+    {"rename_gun_dir", MenuTarget::GunPage},
+    {"import_gun_dir", MenuTarget::GunPage},
+    {"export_gun_dir", MenuTarget::GunPage},
+    {"export_pw_gun_dir", MenuTarget::GunPage},
+    {"rename_gun", MenuTarget::GunPage},
+    {"import_gun", MenuTarget::GunPage},
+    {"export_gun", MenuTarget::GunPage},
+    {"export_pw_gun", MenuTarget::GunPage},
+}};
+
+constexpr int kTrayMenuLift = 50;  // the tray menu opens this far above the cursor
+
+QString ProgramFile(std::string_view relative) { return QString::fromStdString(ProgramPath(relative).string()); }
+
+}  // namespace
+
+// The custom-message table: handler and whether the message counts as handled.
+struct CMainWnd::MessageRoute {
+    unsigned msg;
+    bool (CMainWnd::*handler)(const WindowMessage&);
+};
+
+struct CMainWnd::ClickRoute {
+    const char* name;
+    void (CMainWnd::*handler)();
+};
+
+CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs)
+    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>()), pages_(MakeSettingPages()) {
+    for (std::size_t i = 0; i < kPageCount; ++i) AddVirtualWnd(QLatin1String(kPageNames[i]), pages_[i].get());
+    dpi_timer_.setSingleShot(true);
+    dpi_timer_.setInterval(kDpiOverlayMs);
+    connect(&dpi_timer_, &QTimer::timeout, this, &CMainWnd::CloseDpiOverlay);
+    SetAppMessageWindow(this);
+}
+
+CMainWnd::~CMainWnd() {
+    ReleaseAppMessageWindow(this);
+    CloseDpiOverlay();
+    CMenuWnd::CloseCurrent();
+    for (const char* name : kPageNames) RemoveVirtualWnd(QLatin1String(name));
+    tray_.DeleteTrayIcon();
+    device_.reset();  // the worker ends before the profiles it reads go
+}
+
+// The start-up sequence, in this order.
+void CMainWnd::InitWindow() {
+    for (auto& page : pages_) page->SetOwner(this);
+    DebugTrace("init: pages own the window\r\n");
+    description_ = LoadDeviceDescription(ProgramFolder());
+    DebugTrace("init: device description\r\n");
+    LoadIcon();
+    setWindowTitle(LangText(QStringLiteral("mouse_name_text")));
+    DebugTrace("init: language\r\n");
+    LookUpControls();
+    tray_.CreateTrayIcon(this, logo_, LangText(QStringLiteral("mouse_name_text")));
+    DebugTrace("init: tray icon\r\n");
+    InitPages();
+    LoadStores();
+    device_ = std::make_unique<DeviceSession>(description_, [this] { return CurrentProfile().lift_off_enable; });
+    device_->StartWorker(CurrentProfile());
+    DebugTrace("init: worker thread\r\n");
+    device_->BindLibrary();
+    DebugTrace("init: device library %s\r\n", device_->library().present() ? "bound" : "absent");
+    OpenDevice();
+}
+
+void CMainWnd::LoadIcon() {
+    const QPixmap logo(ProgramFile("logo.png"));
+    if (!logo.isNull()) logo_ = QIcon(logo);
+    setWindowIcon(logo_);
+    if (auto* button = FindControl<QPushButton>(QStringLiteral("logo_btn"))) button->setIcon(logo_);
+    DebugTrace("init: icon\r\n");
+}
+
+void CMainWnd::LookUpControls() {
+    config_tab_ = FindControl<QStackedWidget>(QStringLiteral("config_tab"));
+    main_tab_ = FindControl<QStackedWidget>(QStringLiteral("main_tab"));
+    ring_ = FindControl(QStringLiteral("ring_ver"));
+    if (ring_) ring_->hide();
+    profile_bar_ = std::make_unique<CProfileBar>(*this);
+    DebugTrace("init: controls\r\n");
+}
+
+void CMainWnd::InitPages() {
+    for (auto& page : pages_) page->InitPage();
+    DebugTrace("init: pages\r\n");
+}
+
+void CMainWnd::LoadStores() {
+    store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
+    stores_ = store_->LoadAll(description_.SensorId, LangText(QStringLiteral("profile_text")).toStdU16String());
+    for (const std::string& problem : stores_.problems) DebugTrace("%s\r\n", problem.c_str());
+    profile_bar_->Fill();
+    ReloadPages();
+    DebugTrace("init: stores and profiles\r\n");
+}
+
+void CMainWnd::OpenDevice() {
+    const StartOutcome outcome = device_->OpenDeviceAtStart();
+    UpdateDeviceState();
+    if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, *dialogs_)) DestroyWindow();
+}
+
+void CMainWnd::ShowAtStart(bool commandLineEmpty) {
+    if (ended_) return;
+    CenterWindow();
+    if (device_->usable() && commandLineEmpty) show();
+    else hide();
+}
+
+void CMainWnd::BringForward() {
+    if (!device_ || !device_->usable()) {
+        dialogs_->Ask(this, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
+        return;
+    }
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMainWnd::DestroyWindow() {
+    ended_ = true;
+    CloseDpiOverlay();
+    CMenuWnd::CloseCurrent();
+    tray_.DeleteTrayIcon();
+    hide();
+    QCoreApplication::exit(0);
+}
+
+ProfileRecord& CMainWnd::CurrentProfile() {
+    return stores_.profiles.at(static_cast<std::size_t>(stores_.index.current_profile_index));
+}
+
+void CMainWnd::ReloadPages() {
+    for (auto& page : pages_) page->ReloadFromProfile();
+}
+
+void CMainWnd::RequestDownload() {
+    ++downloads_pending_;
+    if (ring_) {
+        ring_->show();
+        ring_->raise();
+    }
+    device_->RequestDownload(CurrentProfile());
+}
+
+void CMainWnd::ReportSaveFailure(const Status& status) {
+    DebugTrace("%s\r\n", status.error().c_str());
+    dialogs_->Tell(this, QLatin1String(kWarningTitleKey), QLatin1String(kSaveFailedKey));
+}
+
+// Page selection ---------------------------------------------------------
+
+void CMainWnd::SelectPage(const QString& selector) {
+    for (const PageTab& tab : kPageTabs) {
+        if (selector != QLatin1String(tab.selector)) continue;
+        if (config_tab_) config_tab_->setCurrentIndex(tab.config_item);
+        if (main_tab_ && tab.main_item >= 0) main_tab_->setCurrentIndex(tab.main_item);
+        if (QWidget* title = FindControl(QStringLiteral("page_title_label")))
+            SetPlainText(title, ControlText(FindControl(selector)));
+        return;
+    }
+}
+
+void CMainWnd::UpdateDeviceState() {
+    QWidget* label = FindControl(QStringLiteral("device_state_label"));
+    if (!label) return;
+    const bool usable = device_ && device_->usable();
+    SetTextKey(label, usable ? QStringLiteral("device_connected_text") : QStringLiteral("device_absent_text"));
+    label->setProperty("connected", usable);
+    label->style()->unpolish(label);
+    label->style()->polish(label);
+}
+
+// Notifications ------------------------------------------------------------
+
+void CMainWnd::Notify(const Notification& notification) {
+    switch (notification.type) {
+        case NotifyType::Click: OnClick(notification); break;
+        case NotifyType::SelectChanged: SelectPage(notification.name); break;
+        case NotifyType::ItemSelect:
+            if (notification.name == u"profile_combo") profile_bar_->Select(static_cast<int>(notification.wParam));
+            break;
+        case NotifyType::KillFocus: profile_bar_->CheckRename(notification.name); break;
+        default: break;
+    }
+}
+
+void CMainWnd::OnClick(const Notification& notification) {
+    static constexpr std::array<ClickRoute, 4> kClicks = {{
+        {"min_btn", &CMainWnd::Minimize},
+        {"exit_btn", &CMainWnd::HideToTray},
+        {"logo_btn", &CMainWnd::OpenWebsite},
+        {"btn_apply", &CMainWnd::RequestDownload},
+    }};
+    for (const ClickRoute& route : kClicks) {
+        if (notification.name == QLatin1String(route.name)) {
+            (this->*route.handler)();
+            return;
+        }
+    }
+    profile_bar_->OnClick(notification.name);
+}
+
+void CMainWnd::Minimize() { showMinimized(); }
+
+void CMainWnd::HideToTray() { hide(); }
+
+void CMainWnd::OpenWebsite() {
+    const QString site = LangText(QStringLiteral("website_text"));
+    if (!site.isEmpty() && site != u"website_text") QDesktopServices::openUrl(QUrl::fromUserInput(site));
+}
+
+// The window's own close (Alt+F4, the window manager) only hides it.
+void CMainWnd::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (!ended_) hide();
+}
+
+// Application messages -------------------------------------------------------
+
+intptr_t CMainWnd::HandleCustomMessage(const WindowMessage& message, bool& handled) {
+    static constexpr std::array<MessageRoute, 10> kMessages = {{
+        {kMsgTray, &CMainWnd::OnTray},
+        {kMsgMenuCommand, &CMainWnd::OnMenuCommand},
+        {kMsgSecondInstance, &CMainWnd::OnSecondInstance},
+        {kMsgButtonRefresh, &CMainWnd::OnToButtonPage},
+        {kMsgDpiOverlay, &CMainWnd::OnShowDpi},
+        {kMsgHookKey, &CMainWnd::OnToMacroPage},
+        {kMsgHookMouse, &CMainWnd::OnToMacroPage},
+        {kMsgDeviceEvent, &CMainWnd::OnDeviceButton},
+        {kMsgDevicePresence, &CMainWnd::OnDevicePresence},
+        {kMsgDownloadFinished, &CMainWnd::OnDownloadFinished},
+    }};
+    handled = false;
+    if (ended_) return 0;
+    for (const MessageRoute& route : kMessages)
+        if (route.msg == message.msg) handled = (this->*route.handler)(message);
+    return 0;
+}
+
+bool CMainWnd::OnTray(const WindowMessage& message) {
+    if (message.lParam == kTrayLeftButtonUp) BringForward();
+    else if (message.lParam == kTrayRightButtonUp) OpenTrayMenu();
+    return false;
+}
+
+void CMainWnd::OpenTrayMenu() {
+    const QPoint at = QCursor::pos() - QPoint(0, kTrayMenuLift);
+    if (auto menu = CMenuWnd::Open(QStringLiteral("traymenu.xml"), this, at); !menu)
+        DebugTrace("%s\r\n", menu.error().c_str());
+}
+
+bool CMainWnd::OnMenuCommand(const WindowMessage& message) {
+    const QString& name = message.text;
+    for (const MenuCommand& command : kMenuCommands) {
+        if (name.compare(QLatin1String(command.name), Qt::CaseInsensitive) != 0) continue;
+        const QString canonical = QLatin1String(command.name);
+        switch (command.target) {
+            case MenuTarget::Configuration: BringForward(); break;
+            case MenuTarget::Exit: DestroyWindow(); break;
+            case MenuTarget::ImportProfile: profile_bar_->Import(); break;
+            case MenuTarget::ExportProfile: profile_bar_->Export(); break;
+            case MenuTarget::MacroPage: Page(PageId::Macro).HandleMenuCommand(canonical); break;
+            case MenuTarget::GunPage: Page(PageId::Gun).HandleMenuCommand(canonical); break;
+        }
+        return false;
+    }
+    Page(PageId::Button).HandleMenuCommand(name);
+    return false;
+}
+
+bool CMainWnd::OnSecondInstance(const WindowMessage&) {
+    BringForward();
+    return true;
+}
+
+bool CMainWnd::OnToButtonPage(const WindowMessage& message) {
+    Page(PageId::Button).HandleMessage(message);
+    return true;
+}
+
+bool CMainWnd::OnToMacroPage(const WindowMessage& message) {
+    Page(PageId::Macro).HandleMessage(message);
+    return true;
+}
+
+// Shows or updates the overlay and restarts its 2000 ms.
+bool CMainWnd::OnShowDpi(const WindowMessage& message) {
+    const QString text = DpiOverlayText(description_.SensorId, static_cast<int>(message.lParam));
+    dpi_timer_.start();
+    if (dpi_msg_) {
+        dpi_msg_->SetText(text);
+        return true;
+    }
+    auto* overlay = new CDPIMsg(text, this);
+    if (Status created = overlay->Create(QStringLiteral("DPIWnd")); !created) {
+        DebugTrace("%s\r\n", created.error().c_str());
+        delete overlay;
+        return true;
+    }
+    dpi_msg_ = overlay;
+    overlay->show();
+    return true;
+}
+
+void CMainWnd::CloseDpiOverlay() {
+    dpi_timer_.stop();
+    if (dpi_msg_) dpi_msg_->close();  // deletes itself
+    dpi_msg_ = nullptr;
+}
+
+bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
+    const DeviceEventOutcome outcome = OnDeviceButtonEvent(message.wParam, message.lParam, CurrentProfile());
+    if (!outcome.changed()) return true;
+    for (auto& page : pages_) page->OnDeviceChange(outcome);
+    if (outcome.overlay_dpi_value) PostAppMessageTo(this, {kMsgDpiOverlay, 0, *outcome.overlay_dpi_value, {}});
+    if (outcome.save_profiles)
+        if (Status saved = store_->SaveProfiles(stores_.profiles); !saved) ReportSaveFailure(saved);
+    return true;
+}
+
+bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
+    const PresenceChange change = device_->OnDevicePresence(message.wParam);
+    if (change == PresenceChange::kRemoved) hide();
+    UpdateDeviceState();
+    return true;
+}
+
+// A download ended: the busy indicator goes when it was the last one asked
+// for, and the stores take what was sent.
+bool CMainWnd::OnDownloadFinished(const WindowMessage&) {
+    if (downloads_pending_ > 0) --downloads_pending_;
+    if (downloads_pending_ == 0 && ring_) ring_->hide();
+    Status saved = store_->SaveCurrentIndex(stores_.index);
+    if (saved) saved = store_->SaveProfiles(stores_.profiles);
+    if (!saved) ReportSaveFailure(saved);
+    return true;
+}
+
+}  // namespace mousecfg

@@ -1,0 +1,128 @@
+#pragma once
+// The program's one top-level window: it owns the pages, the profile list and
+// libraries, the device session, the tray icon, the open menu and the DPI
+// overlay. Its initialisation is the program's start-up sequence; its custom
+// message handler receives tray clicks, menu commands, device events, the
+// overlay timer, the worker's completions and the second start.
+
+#include <QIcon>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/device_session.h"
+#include "app/dpi_msg.h"
+#include "app/setting_page.h"
+#include "app/user_dialogs.h"
+#include "config/device_description.h"
+#include "model/store_files.h"
+#include "uikit/tray_icon.h"
+#include "uikit/window_base.h"
+
+class QComboBox;
+class QLineEdit;
+class QStackedWidget;
+
+namespace mousecfg {
+
+class CProfileBar;
+
+inline constexpr char kMainWindowClassName[] = "Mouse Driver";
+inline constexpr char kSaveFailedKey[] = "save_failed_text";
+
+class CMainWnd : public WindowImplBase {
+    Q_OBJECT
+
+public:
+    // `dialogs` answers questions and file dialogs (the desktop's when null).
+    explicit CMainWnd(std::unique_ptr<UserDialogs> dialogs = nullptr);
+    ~CMainWnd() override;
+
+    // The start-up visibility: shown (centred) only when the mouse was found
+    // and the command line is empty; otherwise the program sits in the tray.
+    void ShowAtStart(bool commandLineEmpty);
+    // Shows the window when the mouse is usable, else the no-device message.
+    void BringForward();
+    // The tray or menu "exit": the window goes and the program ends (code 0).
+    void DestroyWindow();
+    bool Ended() const { return ended_; }
+
+    // Posts a download of the current profile to the worker and shows the
+    // busy indicator; the stores are saved when it completes.
+    void RequestDownload();
+    bool DownloadRunning() const { return downloads_pending_ > 0; }
+    // Reloads every page from the current profile.
+    void ReloadPages();
+    // Tells the user that a store could not be written.
+    void ReportSaveFailure(const Status& status);
+
+    ProfileRecord& CurrentProfile();
+    LoadedStores& Stores() { return stores_; }
+    const StoreFiles& Store() const { return *store_; }
+    const DeviceDescription& Description() const { return description_; }
+    DeviceSession& Device() { return *device_; }
+    UserDialogs& Dialogs() { return *dialogs_; }
+    CSettingPage& Page(PageId id) { return *pages_[static_cast<std::size_t>(id)]; }
+    CProfileBar& ProfileBar() { return *profile_bar_; }
+    CTrayIcon& Tray() { return tray_; }
+    CDPIMsg* DpiOverlay() const { return dpi_msg_; }
+
+protected:
+    QString GetSkinFile() const override { return QStringLiteral("main.xml"); }
+    QString GetWindowClassName() const override { return QLatin1String(kMainWindowClassName); }
+    Qt::WindowFlags GetWindowFlags() const override { return Qt::Window | Qt::FramelessWindowHint; }
+    void InitWindow() override;
+    void OnClick(const Notification& notification) override;
+    void Notify(const Notification& notification) override;
+    intptr_t HandleCustomMessage(const WindowMessage& message, bool& handled) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct MessageRoute;
+    struct ClickRoute;
+
+    void LoadIcon();
+    void LookUpControls();
+    void InitPages();
+    void LoadStores();
+    void OpenDevice();
+
+    void SelectPage(const QString& selector);
+    void UpdateDeviceState();
+
+    bool OnTray(const WindowMessage& message);
+    bool OnMenuCommand(const WindowMessage& message);
+    bool OnSecondInstance(const WindowMessage& message);
+    bool OnToButtonPage(const WindowMessage& message);
+    bool OnToMacroPage(const WindowMessage& message);
+    bool OnShowDpi(const WindowMessage& message);
+    bool OnDeviceButton(const WindowMessage& message);
+    bool OnDevicePresence(const WindowMessage& message);
+    bool OnDownloadFinished(const WindowMessage& message);
+    void CloseDpiOverlay();
+    void OpenTrayMenu();
+
+    void Minimize();
+    void HideToTray();
+    void OpenWebsite();
+
+    std::unique_ptr<UserDialogs> dialogs_;
+    SettingPages pages_;
+    DeviceDescription description_;
+    std::unique_ptr<StoreFiles> store_;
+    LoadedStores stores_;
+    std::unique_ptr<DeviceSession> device_;
+    std::unique_ptr<CProfileBar> profile_bar_;
+    CTrayIcon tray_;
+    QIcon logo_;
+    QPointer<CDPIMsg> dpi_msg_;
+    QTimer dpi_timer_;  // timer 52
+    QPointer<QStackedWidget> config_tab_;
+    QPointer<QStackedWidget> main_tab_;
+    QPointer<QWidget> ring_;
+    int downloads_pending_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace mousecfg

@@ -1,0 +1,56 @@
+#pragma once
+// The five setting pages as the main window sees them: notification pumps
+// registered under their container names, plus the few calls the window makes
+// into them. Each page fills in what it needs; the defaults do nothing.
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include "device/device_events.h"
+#include "uikit/app_message.h"
+#include "uikit/notify.h"
+
+namespace mousecfg {
+
+class CMainWnd;
+
+enum class PageId : std::size_t { Button, Performance, Light, Macro, Gun };
+inline constexpr std::size_t kPageCount = 5;
+
+// The container names in the skin, in registration order.
+inline constexpr std::array<const char*, kPageCount> kPageNames = {"ButtonPage", "PerformancePage", "LightPage",
+                                                                   "MacroPage", "GunPage"};
+
+class CSettingPage : public CNotifyPump {
+public:
+    // Initialisation step 1: the window the page lives in.
+    void SetOwner(CMainWnd* window) { window_ = window; }
+    // Initialisation step 7, after the controls exist.
+    virtual void InitPage() {}
+    // The current profile changed as a whole (switch, reset, import).
+    virtual void ReloadFromProfile() {}
+    // The mouse changed a setting of the current profile with its own buttons.
+    virtual void OnDeviceChange(const DeviceEventOutcome&) {}
+    // Messages the window hands on (1127 to the button page, 1280/1281 to the
+    // macro page); true when handled.
+    virtual bool HandleMessage(const WindowMessage&) { return false; }
+    // A menu command of this page (for the button page: any action item);
+    // true when it was one.
+    virtual bool HandleMenuCommand(const QString&) { return false; }
+
+protected:
+    CMainWnd* Owner() const { return window_; }
+
+private:
+    CMainWnd* window_ = nullptr;
+};
+
+using SettingPages = std::array<std::unique_ptr<CSettingPage>, kPageCount>;
+
+// The pages of this build, indexed by PageId.
+SettingPages MakeSettingPages();
+
+}  // namespace mousecfg

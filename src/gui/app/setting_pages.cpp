@@ -1,0 +1,13 @@
+#include "app/setting_page.h"
+
+namespace mousecfg {
+
+// The pages' contents come with their own parts; until then every container
+// is a page that reacts to nothing.
+SettingPages MakeSettingPages() {
+    SettingPages pages;
+    for (auto& page : pages) page = std::make_unique<CSettingPage>();
+    return pages;
+}
+
+}  // namespace mousecfg

@@ -1,0 +1,73 @@
+#include "app/single_instance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+#include "common/messages.h"
+#include "common/trace.h"
+#include "uikit/app_message.h"
+
+namespace mousecfg {
+namespace {
+
+// The hand-over on the socket: the later copy writes the message number as
+// a line; the first copy answers "handled" once its handler has returned.
+constexpr int kConnectTimeoutMs = 1000;
+const QByteArray kHandledReply = QByteArrayLiteral("handled\n");
+
+}  // namespace
+
+QString InstanceSocketName() {
+    return QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName)).arg(static_cast<qulonglong>(::getuid()));
+}
+
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
+
+SingleInstance::~SingleInstance() {
+    if (server_) server_->close();
+}
+
+bool SingleInstance::Acquire() {
+    if (HandOver()) return false;
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(InstanceSocketName())) {
+        // Nobody answered, so the socket is a crashed copy's leftover.
+        QLocalServer::removeServer(InstanceSocketName());
+        if (!server_->listen(InstanceSocketName()))
+            DebugTrace("single instance: %s\r\n", qPrintable(server_->errorString()));
+    }
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Serve);
+    return true;
+}
+
+// The later copy: true when a running copy took the message. The wait has no
+// limit, as a synchronous send has none: the first copy may be showing a
+// message box; a copy that goes away ends the wait.
+bool SingleInstance::HandOver() {
+    QLocalSocket socket;
+    socket.connectToServer(InstanceSocketName());
+    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    socket.write(QByteArray::number(kMsgSecondInstance) + '\n');
+    socket.flush();
+    while (socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine()) socket.waitForReadyRead(-1);
+    return true;
+}
+
+void SingleInstance::Serve() {
+    while (QLocalSocket* client = server_->nextPendingConnection()) {
+        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        connect(client, &QLocalSocket::readyRead, client, [client] {
+            if (!client->canReadLine()) return;
+            const bool ok = client->readLine().trimmed().toUInt() == kMsgSecondInstance;
+            if (ok) SendAppMessage(kMsgSecondInstance);
+            client->write(kHandledReply);
+            client->flush();
+            client->disconnectFromServer();
+        });
+    }
+}
+
+}  // namespace mousecfg

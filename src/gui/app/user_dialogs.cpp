@@ -1,0 +1,40 @@
+#include "app/user_dialogs.h"
+
+#include <QFileDialog>
+
+#include "uikit/msg_wnd.h"
+
+namespace mousecfg {
+namespace {
+
+QString NameFilter(const FileFilter& filter) {
+    QString patterns = filter.patterns;
+    patterns.replace(u';', u' ');
+    return QStringLiteral("%1 (%2)").arg(filter.description, patterns);
+}
+
+}  // namespace
+
+int DesktopDialogs::Ask(QWidget* owner, const QString& titleKey, const QString& messageKey, bool cover) {
+    return CMsgWnd::MessageBox(owner, titleKey, messageKey, cover);
+}
+
+QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter, const QString& folder) {
+    QFileDialog dialog(owner, QString(), folder, NameFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString DesktopDialogs::SaveFileName(QWidget* owner, const FileFilter& filter, const QString& folder) {
+    QFileDialog dialog(owner, QString(), folder, NameFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(filter.default_suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace mousecfg
