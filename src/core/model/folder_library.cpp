@@ -9,7 +9,7 @@ std::u16string FileStem(const std::filesystem::path& file) {
 }
 
 std::u16string NameOrStem(std::u16string name, const std::filesystem::path& file) {
-    return name.empty() ? FileStem(file) : name;
+    return name.empty() ? std::u16string(ShortenName(FileStem(file))) : name;
 }
 
 std::string Quoted(std::u16string_view name) {

@@ -16,7 +16,8 @@ namespace folder_library_detail {
 // The file name without folder and extension, the name imports give.
 std::u16string FileStem(const std::filesystem::path& file);
 
-// `name`, or the file's own name when the stored name is empty.
+// `name`, or the file's own name (held to 49 units) when the stored name is
+// empty.
 std::u16string NameOrStem(std::u16string name, const std::filesystem::path& file);
 
 std::string Quoted(std::u16string_view name);

@@ -362,6 +362,14 @@ TYPED_TEST(FolderLibraryTest, LongNamesAreShortenedWithoutSplittingAPair) {
     EXPECT_EQ(first->name, std::u16string(48, u'n'));
     EXPECT_EQ(second->name, std::u16string(47, u'n') + u"_1");
     EXPECT_EQ(ReadName(this->records_[2].*RecordKind<TypeParam>::kItemName), second->name);
+
+    // A record without names, imported without a folder, is named after the file.
+    this->WriteRecords(file, {this->Item(u"", u"")});
+    auto unnamed = this->library_.ImportItemFile(file, std::nullopt);
+    ASSERT_TRUE(unnamed.ok()) << unnamed.error();
+    EXPECT_EQ(unnamed->folder, std::u16string(48, u'n'));
+    EXPECT_EQ(unnamed->name, std::u16string(48, u'n'));
+    EXPECT_EQ(this->Names().back(), std::string(48, 'n') + "/" + std::string(48, 'n'));
 }
 
 TYPED_TEST(FolderLibraryTest, UnterminatedNamesReadAs49Units) {
