@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(MenuTest, TrayMenuShowsItsItemsAndAClickPostsTheItemName) {
-    CMenuWnd* menu = Open("traymenu.xml");
+    QPointer<CMenuWnd> menu = Open("traymenu.xml");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->TopLevelItemCount(), 2);
     QAction* exit = menu->FindItem(QStringLiteral("exit"));
@@ -61,7 +61,7 @@ TEST_F(MenuTest, TrayMenuShowsItsItemsAndAClickPostsTheItemName) {
     ASSERT_EQ(sink.messages.size(), 1);
     EXPECT_EQ(sink.messages[0].msg, unsigned(kMsgMenuCommand));
     EXPECT_EQ(sink.messages[0].text, QStringLiteral("exit"));
-    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(menu.isNull() || !menu->isVisible()) << "a chosen menu closes";
 }
 
 TEST_F(MenuTest, ItemsInsideSubMenusPostTheirOwnNames) {
