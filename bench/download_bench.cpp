@@ -11,7 +11,6 @@
 #include "model/profile_defaults.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
@@ -78,7 +77,8 @@ ProfileRecord TenMacrosThreePatterns() {
 // codes, fire click, shortcut, macro, colour macro, gun, and unknown ids.
 ProfileRecord EveryKindOfButton() {
     ProfileRecord p = MakeDefaultRecord(3335);
-    const uint8_t plain[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 18, 25, 26, 32, 44, 50, 64, 82, 104, 113, 200};
+    const uint8_t plain[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   11,  12,
+                             18, 25, 26, 32, 44, 50, 64, 82, 104, 113, 200};
     for (size_t j = 0; j < std::size(plain); ++j) {
         p.buttons[j].action_id = plain[j];
     }
@@ -148,9 +148,9 @@ void Download(benchmark::State& state, ProfileRecord (*make)()) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         tally = mouse.Download(profile);
-        wall_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                       .count();
+        wall_ms +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         pause_ms += tally.pause_ms;
     }
     state.counters["frames"] = tally.frames;
@@ -160,11 +160,17 @@ void Download(benchmark::State& state, ProfileRecord (*make)()) {
 }
 
 BENCHMARK_CAPTURE(Download, no_macros, NoMacros)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(Download, ten_macros_three_patterns, TenMacrosThreePatterns)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK_CAPTURE(Download, every_kind_of_button, EveryKindOfButton)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 } // namespace mousecfg

@@ -3,15 +3,14 @@
 
 #include "golden_transcript.h"
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,11 +49,10 @@ class ApplyTest : public ::testing::Test {
     ApplyRun Apply(const std::string& mouse_env = "") {
         const fs::path out = home_ / "out.txt";
         const fs::path err = home_ / "err.txt";
-        const std::string command = "MOUSECFG_HOME='" + home_.string() + "' VMOUSE_TRACE='" +
-                                    trace().string() +
-                                    "' VMOUSE_KEY='Qv4#tZ' VMOUSE_STATUS=a1b20cc3d4e5 " +
-                                    mouse_env + " '" MOUSECTL_PROGRAM "' apply >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
+        const std::string command =
+            "MOUSECFG_HOME='" + home_.string() + "' VMOUSE_TRACE='" + trace().string() +
+            "' VMOUSE_KEY='Qv4#tZ' VMOUSE_STATUS=a1b20cc3d4e5 " + mouse_env +
+            " '" MOUSECTL_PROGRAM "' apply >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
     }

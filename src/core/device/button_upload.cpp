@@ -7,12 +7,12 @@
 namespace mousecfg {
 namespace {
 
-constexpr uint8_t kMacroCode = 0x09;       // b0 of a button that plays a macro block
-constexpr uint8_t kSlotCode = 0x08;        // b0 of a gun or colour-macro button
-constexpr uint8_t kFirstSlotNumber = 4;    // b2 of slot 0
-constexpr uint8_t kFireClickMark = 0xF0;   // b1 of a fire click
-constexpr uint8_t kMoveMark = 0xFB;        // pointer move in a macro element
-constexpr int kShortDelayLimitMs = 1270;   // longer delays take the 00 01 q form
+constexpr uint8_t kMacroCode = 0x09;     // b0 of a button that plays a macro block
+constexpr uint8_t kSlotCode = 0x08;      // b0 of a gun or colour-macro button
+constexpr uint8_t kFirstSlotNumber = 4;  // b2 of slot 0
+constexpr uint8_t kFireClickMark = 0xF0; // b1 of a fire click
+constexpr uint8_t kMoveMark = 0xFB;      // pointer move in a macro element
+constexpr int kShortDelayLimitMs = 1270; // longer delays take the 00 01 q form
 constexpr uint8_t kPressBit = 0x01;
 constexpr uint8_t kReleaseBits = 0x81;
 constexpr uint8_t kReleaseBit = 0x80;

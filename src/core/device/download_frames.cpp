@@ -15,11 +15,11 @@ enum class Param {
     kZero,
     kBrightness,
     kSpeed,
-    kColorCode,      // 2 for colour mode 1, otherwise the colour mode itself
+    kColorCode, // 2 for colour mode 1, otherwise the colour mode itself
     kFourMinusLength,
     kFourMinusSpeed,
-    kColorOn,        // 1 when the colour mode is non-zero
-    kColorAndSpeed,  // colour code OR ((4 - speed) << 4)
+    kColorOn,       // 1 when the colour mode is non-zero
+    kColorAndSpeed, // colour code OR ((4 - speed) << 4)
 };
 
 struct EffectRule {
@@ -28,6 +28,7 @@ struct EffectRule {
 };
 
 // Indexed by light_mode 0..11; any other mode sends zeros.
+// clang-format off
 constexpr std::array<EffectRule, 12> kEffectRules = {{
     {Param::kZero, Param::kZero},                    // 0
     {Param::kBrightness, Param::kColorCode},         // 1
@@ -42,6 +43,7 @@ constexpr std::array<EffectRule, 12> kEffectRules = {{
     {Param::kBrightness, Param::kFourMinusSpeed},    // 10
     {Param::kBrightness, Param::kColorCode},         // 11
 }};
+// clang-format on
 
 int64_t ColorCode(const ProfileRecord& p) {
     return p.color_mode == 1 ? 2 : p.color_mode;
@@ -76,7 +78,8 @@ std::array<uint8_t, 3> ColorBytes(uint32_t stored) {
 }
 
 uint8_t ReportRateCode(int32_t report_rate_index) {
-    if (report_rate_index < 0 || report_rate_index >= static_cast<int32_t>(kReportRateCodes.size())) {
+    if (report_rate_index < 0 ||
+        report_rate_index >= static_cast<int32_t>(kReportRateCodes.size())) {
         return kReportRateOther;
     }
     return kReportRateCodes[static_cast<size_t>(report_rate_index)];

@@ -34,9 +34,9 @@ enum DownloadCommand : uint8_t {
 
 // Colour tables announced with 0x10.
 enum ColorTable : uint8_t {
-    kColorTableCycle = 0,    // the eight cycle_color values
-    kColorTableDpi = 1,      // the eight dpi_color values
-    kColorTableSlots = 3,    // colours of the gun and colour-macro slots
+    kColorTableCycle = 0, // the eight cycle_color values
+    kColorTableDpi = 1,   // the eight dpi_color values
+    kColorTableSlots = 3, // colours of the gun and colour-macro slots
 };
 inline constexpr uint8_t kColorTableDataBytes = 0x18; // eight colours, R G B each
 

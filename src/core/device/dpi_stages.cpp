@@ -1,7 +1,7 @@
 #include "device/dpi_stages.h"
 
-#include "device/dpi_tables.h"
 #include "device/download_frames.h"
+#include "device/dpi_tables.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,8 +18,7 @@ constexpr uint8_t kFlagThird = 0xC0;
 constexpr uint8_t kDisabledStage = 0x80;
 
 // v - OFFSET up to LIMIT, above it (v / 2 - OFFSET) with FLAG.
-template <int Offset, int Limit, uint8_t Flag>
-uint8_t HalvedAbove(int32_t v) {
+template <int Offset, int Limit, uint8_t Flag> uint8_t HalvedAbove(int32_t v) {
     if (v <= Limit) {
         return LowByte(int64_t{v} - Offset);
     }
@@ -57,8 +56,7 @@ uint8_t Sensor3370(int32_t v) {
 }
 
 // Entry V of TABLE, V held to 1..the table's end.
-template <size_t N>
-uint8_t TableEntry(const std::array<uint8_t, N>& table, int32_t v) {
+template <size_t N> uint8_t TableEntry(const std::array<uint8_t, N>& table, int32_t v) {
     const int32_t entry = std::clamp<int32_t>(v, 1, static_cast<int32_t>(N));
     return table[static_cast<size_t>(entry - 1)];
 }
@@ -84,12 +82,12 @@ constexpr std::array<uint8_t, 17> kSteps3050 = {
     1, 2, 3, 4, 5, 6, 7, 8, 5 | kFlag40, 6 | kFlag40, 7 | kFlag40, 8 | kFlag40, 6, 6, 6, 6, 6};
 // Value 11 gives 1 as value 1 does; the firmware expects it so.
 constexpr std::array<uint8_t, 17> kSteps5050 = {
-    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 6 | kFlag40, 7 | kFlag40, 8 | kFlag40, 9 | kFlag40,
-    10 | kFlag40, 11 | kFlag40};
+    1,           2,  3, 4,           5,           6,           7,           8,
+    9,           10, 1, 6 | kFlag40, 7 | kFlag40, 8 | kFlag40, 9 | kFlag40, 10 | kFlag40,
+    11 | kFlag40};
 static_assert(kSteps3050.size() == 17 && kSteps5050.size() == 17);
 
-template <const std::array<uint8_t, 17>& Steps>
-uint8_t StepTable(int32_t v) {
+template <const std::array<uint8_t, 17>& Steps> uint8_t StepTable(int32_t v) {
     if (v < 1 || v > static_cast<int32_t>(Steps.size())) {
         return kStepOffTable;
     }
@@ -99,10 +97,11 @@ uint8_t StepTable(int32_t v) {
 struct SensorRule {
     int32_t sensor_id;
     uint8_t (*code)(int32_t value);
-    bool stage_enable;                    // disabled stages are marked
+    bool stage_enable;                         // disabled stages are marked
     std::optional<int32_t> high_res_threshold; // stages above it go into the 0x07 mask
 };
 
+// clang-format off
 constexpr SensorRule kSensorRules[] = {
     {36, Sensor36, true, std::nullopt},
     {37, HalvedAbove<1, 60, kFlag40>, false, std::nullopt},
@@ -123,6 +122,7 @@ constexpr SensorRule kSensorRules[] = {
     {5050, StepTable<kSteps5050>, true, std::nullopt},
     {6400, HalvedAbove<2, 124, kFlag80>, false, std::nullopt},
 };
+// clang-format on
 
 const SensorRule* FindRule(int32_t sensor_id) {
     const auto* rule = std::find_if(std::begin(kSensorRules), std::end(kSensorRules),

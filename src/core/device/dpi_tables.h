@@ -9,6 +9,7 @@ namespace mousecfg {
 
 // Sensor 3315: entries 1-200 climb by about 1.19 per step; entries 201-260
 // start again at 118 because the sensor halves its resolution above 200.
+// clang-format off
 inline constexpr std::array<std::uint8_t, 260> kDpiTable3315 = {
     0, 1, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 19,
     20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 32, 33, 34, 35, 36, 38,
@@ -28,10 +29,12 @@ inline constexpr std::array<std::uint8_t, 260> kDpiTable3315 = {
     166, 167, 168, 169, 170, 172, 173, 174, 175, 176, 177, 179, 180, 181, 182, 183,
     184, 186, 187, 188,
 };
+// clang-format on
 static_assert(kDpiTable3315.size() == 260);
 static_assert(kDpiTable3315[199] == 238 && kDpiTable3315[200] == 118);
 
 // Sensor 3335 (and 3311, which reaches only entry 120 before halving).
+// clang-format off
 inline constexpr std::array<std::uint8_t, 160> kDpiTable3335 = {
     0, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 17, 18,
     19, 20, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 35, 37, 38,
@@ -44,7 +47,8 @@ inline constexpr std::array<std::uint8_t, 160> kDpiTable3335 = {
     154, 155, 156, 158, 159, 160, 161, 162, 164, 165, 166, 167, 168, 170, 171, 172,
     173, 174, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189,
 };
+// clang-format on
 static_assert(kDpiTable3335.size() == 160);
 static_assert(kDpiTable3335[59] == 71);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -37,8 +37,8 @@ void RecordingPointerSettings::SetWheelScrollLines(int lines) {
 // Computed wide and held to int: a damaged record must not overflow it.
 int DoubleClickTimeMs(int32_t double_click_speed) {
     const int64_t ms = 900 - int64_t{70} * double_click_speed;
-    return static_cast<int>(std::clamp<int64_t>(ms, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(ms, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 PointerAcceleration PointerAccelerationFor(int32_t enhance_pointer) {

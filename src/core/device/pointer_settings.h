@@ -28,7 +28,7 @@ class PointerSettings {
     virtual ~PointerSettings() = default;
     virtual void SetDoubleClickTime(int milliseconds) = 0;
     virtual void SetAcceleration(const PointerAcceleration& acceleration) = 0;
-    virtual void SetSpeed(int speed) = 0; // 1..20
+    virtual void SetSpeed(int speed) = 0;            // 1..20
     virtual void SetWheelScrollLines(int lines) = 0; // or kWheelScrollPage
 };
 

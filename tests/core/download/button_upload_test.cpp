@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace mousecfg {
@@ -143,7 +142,8 @@ TEST(EncodeGunBlocks, ZeroFifteenSixteenAndThirtySteps) {
     EXPECT_EQ(Used(blocks.second), concat({0x00, 0x01}, steps(1)));
 
     // Thirty moving steps: 2 + 15 x 8 + 2 = 124 and 2 + 15 x 8 = 122 bytes.
-    AssignGun(e, 30, [](int i) { return Step(i + 1, -(i + 1), 20); }, 1);
+    AssignGun(
+        e, 30, [](int i) { return Step(i + 1, -(i + 1), 20); }, 1);
     blocks = EncodeGunBlocks(e, 0);
     EXPECT_EQ(Used(blocks.first).size(), 124u);
     EXPECT_EQ(blocks.first[122], 0x06);
@@ -174,7 +174,7 @@ TEST(BuildButtonUpload, EntryFieldsReplaceCatalogueBytes) {
     p.buttons[2].action_id = 21; // shortcut Ctrl+Alt+C
     p.buttons[2].shortcut_modifiers = 0x05;
     p.buttons[2].shortcut_key = 0x06;
-    p.buttons[3].action_id = 39; // not a menu item, still in the device table
+    p.buttons[3].action_id = 39;  // not a menu item, still in the device table
     p.buttons[4].action_id = 200; // not in the catalogue at all
     const ButtonUpload upload = BuildButtonUpload(p, AllFromProfile());
     EXPECT_EQ(KeyEntry(upload, 1), (DeviceBytes{0x0A, 0xF0, 0x32, 0x03}));

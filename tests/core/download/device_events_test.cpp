@@ -18,6 +18,7 @@ constexpr auto kStage = DeviceEventKind::kDpiStage;
 constexpr auto kRate = DeviceEventKind::kReportRate;
 constexpr auto kMode = DeviceEventKind::kButtonMode;
 
+// clang-format off
 constexpr EventCase kCases[] = {
     {0x0700, 3, kStage, 2},    {0x0700, 1, kStage, 0},    {0x0700, 8, kStage, 7},
     {0x0700, 0, kIgnored, 0},  {0x0700, 9, kIgnored, 0},
@@ -32,13 +33,14 @@ constexpr EventCase kCases[] = {
     {0x0700, 0x10003, kStage, 2}, {0x10700, 3, kStage, 2}, {0x0701, 3, kStage, 2},
     {0x0700, -1, kIgnored, 0},
 };
+// clang-format on
 
 TEST(DeviceButtonEvent, TableOfKindsAndValues) {
     for (const EventCase& c : kCases) {
         ProfileRecord p = MakeDefaultRecord(3335);
         const DeviceEventOutcome outcome = OnDeviceButtonEvent(c.wparam, c.lparam, p);
-        const std::string where = "wParam " + std::to_string(c.wparam) + " lParam " +
-                                  std::to_string(c.lparam);
+        const std::string where =
+            "wParam " + std::to_string(c.wparam) + " lParam " + std::to_string(c.lparam);
         EXPECT_EQ(outcome.kind, c.kind) << where;
         EXPECT_EQ(outcome.save_profiles, outcome.changed()) << where;
         const ProfileRecord untouched = MakeDefaultRecord(3335);

@@ -14,6 +14,7 @@ struct EffectCase {
 
 // brightness 0x1FF (sent as FF), speed 1, length 1; the colour code is 2 for
 // colour mode 1 and the mode itself otherwise.
+// clang-format off
 constexpr EffectCase kEffectCases[] = {
     {0, 1, {0, 0, 0}},       {1, 1, {1, 0xFF, 2}},    {1, 0, {1, 0xFF, 0}},
     {1, 3, {1, 0xFF, 3}},    {2, 1, {2, 1, 2}},       {3, 1, {3, 1, 0xFF}},
@@ -23,6 +24,7 @@ constexpr EffectCase kEffectCases[] = {
     {10, 1, {10, 0xFF, 3}},  {11, 1, {11, 0xFF, 2}},  {12, 1, {12, 0, 0}},
     {-1, 1, {0xFF, 0, 0}},
 };
+// clang-format on
 
 TEST(LightingEffectParams, EveryMode) {
     ProfileRecord p = MakeDefaultRecord(3335);
@@ -47,7 +49,7 @@ TEST(LightingEffectParams, WorkedFrame) {
 }
 
 TEST(ReportRateCode, IndexToInterval) {
-    const std::pair<int32_t, uint8_t> cases[] = {{0, 8}, {1, 4}, {2, 2}, {3, 1},
+    const std::pair<int32_t, uint8_t> cases[] = {{0, 8}, {1, 4},  {2, 2},   {3, 1},
                                                  {4, 2}, {-1, 2}, {1000, 2}};
     for (const auto& [index, code] : cases) {
         EXPECT_EQ(ReportRateCode(index), code) << index;

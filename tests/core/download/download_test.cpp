@@ -11,9 +11,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::IsEmpty;
 using testing::Fake;
 using testing::FakeFunctions;
+using ::testing::IsEmpty;
 using testing::ResetFake;
 
 constexpr FrameKey kKey = {0x51, 0x76, 0x34, 0x23, 0x74, 0x5A};
@@ -49,11 +49,11 @@ std::vector<std::string> Shape(const std::vector<std::string>& calls) {
 }
 
 // The whole sequence of a profile without macros or guns, and its pauses.
-const std::vector<std::string> kPlainShape = {
-    "83", "r", "03", "02", "01", "0b", "0c", "0d", "10", "p", "10", "p", "11", "p",
-    "12", "p", "p", "12", "p", "p", "10", "p", "04", "08", "07"};
-const std::vector<int> kPlainPauses = {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 10, 10,
-                                       10, 10, 10, 10, 10, 10, 10, 20, 20, 20};
+const std::vector<std::string> kPlainShape = {"83", "r",  "03", "02", "01", "0b", "0c", "0d", "10",
+                                              "p",  "10", "p",  "11", "p",  "12", "p",  "p",  "12",
+                                              "p",  "p",  "10", "p",  "04", "08", "07"};
+const std::vector<int> kPlainPauses = {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 10,
+                                       10, 10, 10, 10, 10, 10, 10, 10, 20, 20, 20};
 
 class DownloadTest : public ::testing::Test {
   protected:
@@ -138,8 +138,8 @@ TEST_F(DownloadTest, RefusedFramesSkipOnlyTheirOwnPauseAndLastAppliedStillMoves)
     shape.erase(std::find(shape.begin(), shape.end(), "03"));
     EXPECT_EQ(Shape(Fake().Calls()), shape);
     // Gone: the 20 ms after 0x03 and 0x02..0x0D, and the 10 ms after the DPI packet.
-    const std::vector<int> unconditional = {20, 20, 20, 20, 20, 10, 10, 10, 10, 10,
-                                            10, 10, 10, 20, 20, 20};
+    const std::vector<int> unconditional = {20, 20, 20, 20, 20, 10, 10, 10,
+                                            10, 10, 10, 10, 10, 20, 20, 20};
     EXPECT_EQ(sleeper_.pauses(), unconditional);
     EXPECT_EQ(tally.pause_ms, sleeper_.total_ms());
     EXPECT_THAT(pointer_.calls(), ElementsAre("double_click 130"));
@@ -179,7 +179,8 @@ TEST_F(DownloadTest, ScramblingCoversEveryFrameAndNoPacket) {
         // plain one scrambled.
         Frame sent{};
         for (size_t b = 0; b < sent.size(); ++b) {
-            sent[b] = static_cast<uint8_t>(std::stoul(scrambled[i].substr(4 + 2 * b, 2), nullptr, 16));
+            sent[b] =
+                static_cast<uint8_t>(std::stoul(scrambled[i].substr(4 + 2 * b, 2), nullptr, 16));
         }
         UnscrambleFrame(sent, kKey);
         EXPECT_EQ(plain[i].substr(0, 20), plain[i].substr(0, 4) + testing::Hex(sent)) << i;

@@ -14,6 +14,7 @@ struct CodeCase {
 
 // Both sides of every sensor's range switch, the step tables' odd entries,
 // and values outside what the performance page allows.
+// clang-format off
 constexpr CodeCase kCodeCases[] = {
     {36, 41, 0x28},   {36, 42, 0x54},   {37, 60, 0x3B},   {37, 61, 0x5D},
     {37, 0, 0xFF},    {38, 80, 0x4F},   {38, 81, 0xA7},   {60, 120, 0x77},
@@ -32,6 +33,7 @@ constexpr CodeCase kCodeCases[] = {
     {5050, 18, 6},    {6400, 124, 0x7A}, {6400, 125, 0xBC}, {-1, 50, 0},
     {9999, 50, 0},
 };
+// clang-format on
 
 TEST(DpiStageCode, EverySensorRule) {
     for (const CodeCase& c : kCodeCases) {
@@ -49,15 +51,21 @@ struct EnableCase {
 
 const EnableCase kEnableCases[] = {
     // A run of disabled stages repeats the last code with bit 7.
-    {3325, {1, 0, 0, 1, 1, 1, 1, 1}, {60, 10, 10, 20, 1, 1, 1, 1},
+    {3325,
+     {1, 0, 0, 1, 1, 1, 1, 1},
+     {60, 10, 10, 20, 1, 1, 1, 1},
      {0x5D, 0xDD, 0xDD, 0x13, 0, 0, 0, 0}},
-    {3050, {0, 1, 1, 1, 1, 1, 1, 0}, {2, 3, 9, 5, 6, 8, 10, 12},
+    {3050,
+     {0, 1, 1, 1, 1, 1, 1, 0},
+     {2, 3, 9, 5, 6, 8, 10, 12},
      {0x80, 3, 0x45, 5, 6, 8, 0x46, 0xC6}},
     {36, {1, 1, 0, 1, 1, 1, 1, 1}, {42, 5, 5, 5, 5, 5, 5, 5}, {0x54, 4, 0x84, 4, 4, 4, 4, 4}},
     {5050, {1, 0, 1, 1, 1, 1, 1, 1}, {12, 1, 1, 1, 1, 1, 1, 1}, {0x46, 0xC6, 1, 1, 1, 1, 1, 1}},
     {3327, {1, 1, 1, 1, 1, 1, 1, 0}, {1, 1, 1, 1, 1, 1, 1, 63}, {1, 1, 1, 1, 1, 1, 1, 0x81}},
     // Sensors without the rule encode disabled stages from their values.
-    {3333, {0, 0, 0, 0, 0, 0, 0, 0}, {10, 20, 30, 40, 50, 60, 70, 81},
+    {3333,
+     {0, 0, 0, 0, 0, 0, 0, 0},
+     {10, 20, 30, 40, 50, 60, 70, 81},
      {10, 20, 30, 40, 50, 60, 70, 0xA8}},
     {-1, {1, 1, 1, 1, 1, 1, 1, 1}, {10, 20, 30, 40, 50, 60, 70, 80}, {}},
 };

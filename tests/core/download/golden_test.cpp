@@ -11,15 +11,14 @@
 #include "golden_transcript.h"
 #include "profile_fixture.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace mousecfg {
 namespace {
@@ -88,9 +87,8 @@ class GoldenTest : public ::testing::Test {
 
     void ExpectGolden(const std::string& name, GoldenRun run) {
 #ifdef MOUSECFG_VIRTUAL_MOUSE
-        const std::filesystem::path trace =
-            std::filesystem::path(::testing::TempDir()) /
-            (name + "-" + std::to_string(getpid()) + ".trace");
+        const std::filesystem::path trace = std::filesystem::path(::testing::TempDir()) /
+                                            (name + "-" + std::to_string(getpid()) + ".trace");
         std::filesystem::remove(trace);
         ResetMouse(trace, run.scrambled);
         if (run.scrambled) {
@@ -119,8 +117,8 @@ class GoldenTest : public ::testing::Test {
 
   private:
     static void ResetMouse(const std::filesystem::path& trace, bool scrambled) {
-        for (const char* name : {"VMOUSE_STATE", "VMOUSE_CONTROL", "VMOUSE_FIRMWARE",
-                                 "VMOUSE_PRESENT"}) {
+        for (const char* name :
+             {"VMOUSE_STATE", "VMOUSE_CONTROL", "VMOUSE_FIRMWARE", "VMOUSE_PRESENT"}) {
             unsetenv(name);
         }
         setenv("VMOUSE_TRACE", trace.c_str(), 1);

@@ -1,8 +1,7 @@
 #include "golden_transcript.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace mousecfg::testing {

@@ -46,8 +46,8 @@ TEST(ApplyPointerSettings, OnlyWhatDiffersFromLastApplied) {
     p.scroll_one_page = 1;
     p.profile_name[0] = u'X'; // not a pointer setting
     ApplyPointerSettings(p, &last, host);
-    EXPECT_THAT(host.calls(), ElementsAre("double_click 130", "acceleration 1 6 10", "speed 10",
-                                          "wheel -1"));
+    EXPECT_THAT(host.calls(),
+                ElementsAre("double_click 130", "acceleration 1 6 10", "speed 10", "wheel -1"));
 }
 
 TEST(ApplyPointerSettings, EachSettingOnItsOwn) {

@@ -47,8 +47,7 @@ inline void AssignMacro(ButtonEntry& e, uint8_t id, std::initializer_list<MacroA
 }
 
 // A gun button (id 121) with COUNT steps produced by MAKE(i).
-template <class Make>
-void AssignGun(ButtonEntry& e, int count, Make make, int32_t loop_count = 1) {
+template <class Make> void AssignGun(ButtonEntry& e, int count, Make make, int32_t loop_count = 1) {
     e.action_id = 121;
     e.loop_count = loop_count;
     e.event_count = static_cast<uint16_t>(count);

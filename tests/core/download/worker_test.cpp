@@ -2,10 +2,9 @@
 #include "fake_device.h"
 #include "model/profile_defaults.h"
 
+#include <condition_variable>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
