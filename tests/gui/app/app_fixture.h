@@ -1,0 +1,192 @@
+#pragma once
+// The main window on a temporary program folder whose Torvane.so is the
+// simulated mouse: a Data.ini of our own, the shipped skins, texts and
+// factory profile, a trace of every call the mouse received, and scripted
+// answers to every question and file dialog.
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <dlfcn.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_wnd.h"
+#include "support/kit_fixture.h"
+#include "app/setting_page.h"
+#include "app/user_dialogs.h"
+#include "common/trace.h"
+#include "uikit/language.h"
+#include "uikit/skin_loader.h"
+
+namespace mousecfg::testing {
+
+// Answers from a script, and a record of what was asked.
+class ScriptedDialogs final : public UserDialogs {
+public:
+    struct Shared {
+        std::vector<QString> asked;  // message keys, Ask and Tell alike
+        std::deque<int> answers;     // next Ask results; 0 when empty
+        std::deque<QString> files;   // next file names; cancel when empty
+    };
+    explicit ScriptedDialogs(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+    int Ask(QWidget*, const QString&, const QString& messageKey, bool) override {
+        shared_->asked.push_back(messageKey);
+        if (shared_->answers.empty()) return 0;
+        const int answer = shared_->answers.front();
+        shared_->answers.pop_front();
+        return answer;
+    }
+    void Tell(QWidget*, const QString&, const QString& messageKey) override { shared_->asked.push_back(messageKey); }
+    QString OpenFileName(QWidget*, const FileFilter&, const QString&) override { return NextFile(); }
+    QString SaveFileName(QWidget*, const FileFilter&, const QString&) override { return NextFile(); }
+
+private:
+    QString NextFile() {
+        if (shared_->files.empty()) return {};
+        QString file = shared_->files.front();
+        shared_->files.pop_front();
+        return file;
+    }
+    std::shared_ptr<Shared> shared_;
+};
+
+// A page that keeps what the window hands it.
+class RecordingPage final : public CSettingPage {
+public:
+    int reloads = 0;
+    std::vector<DeviceEventOutcome> changes;
+    std::vector<unsigned> messages;
+    std::vector<QString> menu_commands;
+
+    void ReloadFromProfile() override { ++reloads; }
+    void OnDeviceChange(const DeviceEventOutcome& outcome) override { changes.push_back(outcome); }
+    bool HandleMessage(const WindowMessage& message) override {
+        messages.push_back(message.msg);
+        return true;
+    }
+    bool HandleMenuCommand(const QString& name) override {
+        menu_commands.push_back(name);
+        return true;
+    }
+};
+
+struct MouseSetup {
+    bool present = true;
+    const char* firmware = "0102";  // the shipped expectation is 1.2
+    bool firmware_check = true;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        QDir home(home_.path());
+        ASSERT_TRUE(home.mkpath(QStringLiteral("Data")));
+        const QString src = QStringLiteral(MOUSECFG_SOURCE_DIR);
+        const QString build = QStringLiteral(MOUSECFG_BUILD_HOME);
+        ASSERT_TRUE(QFile::link(src + "/res", home.filePath("res")));
+        ASSERT_TRUE(QFile::link(src + "/Language", home.filePath("Language")));
+        ASSERT_TRUE(QFile::link(src + "/logo.png", home.filePath("logo.png")));
+        // A link: the loader then finds the plug-in already loaded below, so
+        // every test talks to the one simulated mouse, reset in between.
+        ASSERT_TRUE(QFile::link(build + "/Torvane.so", home.filePath("Torvane.so")));
+        ASSERT_TRUE(QFile::copy(build + "/Data/Default.pbin", home.filePath("Data/Default.pbin")));
+        qputenv("MOUSECFG_HOME", home_.path().toUtf8());
+        qputenv("VMOUSE_TRACE", Path("trace.txt").toUtf8());
+        qputenv("VMOUSE_KEY", "");  // our Data.ini has no link key
+        qunsetenv("VMOUSE_CONTROL");
+        qunsetenv("MOUSECFG_LANG");
+        plugin_ = dlopen((build + "/Torvane.so").toUtf8().constData(), RTLD_NOW);
+        ASSERT_NE(plugin_, nullptr) << dlerror();
+        SetSkinFolders({});
+        ASSERT_TRUE(LoadLanguage(home.filePath("Language")));
+        SetTraceSink([this](const std::string& line) { trace_.push_back(line); });
+    }
+
+    void TearDown() override {
+        window_.reset();
+        SetTraceSink(nullptr);
+        if (plugin_) dlclose(plugin_);
+        qunsetenv("MOUSECFG_HOME");
+    }
+
+    QString Path(const QString& relative) const { return QDir(home_.path()).filePath(relative); }
+
+    void WriteDataIni(const MouseSetup& setup) {
+        QFile ini(Path("Data.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[Default]\nVID=3A7C\nPID=51E2\nSensor=3335\nDistance=1\nDistance_Min=00\n"
+                                 "Distance_Max=02\nDistance_Value=1,2,3,0,0,0,0,0\nVer_H=1\nVer_L=2\nUpdate=%1\n")
+                      .arg(setup.firmware_check ? 1 : 0)
+                      .toUtf8());
+    }
+
+    // Builds the window as the program does, on a mouse set up as asked.
+    CMainWnd& Start(const MouseSetup& setup = {}) {
+        WriteDataIni(setup);
+        qputenv("VMOUSE_PRESENT", setup.present ? "1" : "0");
+        qputenv("VMOUSE_FIRMWARE", setup.firmware);
+        ResetMouse();
+        SettingPages pages;
+        for (auto& page : pages) page = std::make_unique<RecordingPage>();
+        for (std::size_t i = 0; i < kPageCount; ++i) pages_[i] = static_cast<RecordingPage*>(pages[i].get());
+        window_ = std::make_unique<CMainWnd>(std::make_unique<ScriptedDialogs>(dialogs_), std::move(pages));
+        const Status created = window_->Create(QStringLiteral("Mouse Driver"));
+        EXPECT_TRUE(created) << (created ? "" : created.error());
+        return *window_;
+    }
+
+    void ResetMouse() {
+        using Fn = void (*)();
+        auto reset = reinterpret_cast<Fn>(dlsym(plugin_, "VMouse_Reset"));
+        ASSERT_NE(reset, nullptr);
+        QFile::remove(Path("trace.txt"));  // before the mouse opens it again
+        reset();
+    }
+
+    // A control command to the simulated mouse; its messages are then handled.
+    void Control(const char* line) {
+        using Fn = int (*)(const char*);
+        auto control = reinterpret_cast<Fn>(dlsym(plugin_, "VMouse_Control"));
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control(line), 0) << line;
+        QCoreApplication::processEvents();
+    }
+
+    // The mouse's trace, one call per entry, without the time stamps.
+    QStringList MouseCalls() const {
+        QFile file(Path("trace.txt"));
+        QStringList calls;
+        if (!file.open(QIODevice::ReadOnly)) return calls;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype space = line.indexOf(' ');
+            if (space > 0) calls << QString::fromLatin1(line.mid(space + 1));
+        }
+        return calls;
+    }
+    int CountCalls(const QString& prefix) const {
+        int n = 0;
+        for (const QString& call : MouseCalls()) n += call.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+
+    RecordingPage& Page(PageId id) { return *pages_[static_cast<std::size_t>(id)]; }
+    std::vector<QString>& Asked() { return dialogs_->asked; }
+
+    QTemporaryDir home_;
+    void* plugin_ = nullptr;
+    std::vector<std::string> trace_;
+    std::shared_ptr<ScriptedDialogs::Shared> dialogs_ = std::make_shared<ScriptedDialogs::Shared>();
+    std::array<RecordingPage*, kPageCount> pages_{};
+    std::unique_ptr<CMainWnd> window_;
+};
+
+}  // namespace mousecfg::testing

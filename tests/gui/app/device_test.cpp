@@ -1,0 +1,142 @@
+// Apply and the mouse's own events, through the simulated mouse: the
+// download on the wire, the stores saved after it, arrival and removal, stage,
+// rate and mode changes, and the DPI overlay.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "app/dpi_msg.h"
+#include "app_fixture.h"
+#include "model/dpi_text.h"
+#include "model/store_files.h"
+
+namespace mousecfg::testing {
+namespace {
+
+using DeviceTest = AppFixture;
+
+bool WaitForDownload(CMainWnd& window) {
+    return WaitFor([&] { return !window.DownloadRunning(); }, 20000);
+}
+
+ProfileRecord SavedCurrentProfile(const QString& data) {
+    LoadedStores saved = StoreFiles(data.toStdString()).LoadAll(3335, u"Profile");
+    return saved.profiles.at(static_cast<std::size_t>(saved.index.current_profile_index));
+}
+
+TEST_F(DeviceTest, ApplySendsTheProfileAndThenSavesTheStores) {
+    CMainWnd& window = Start();
+    window.ShowAtStart(true);
+    QWidget* ring = window.FindControl("ring_ver");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
+    QFile::remove(Path("Data/Data.bin"));
+    QFile::remove(Path("Data/profile.bin"));
+    window.CurrentProfile().report_rate_index = 1;
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    EXPECT_TRUE(ring->isVisible());
+    ASSERT_TRUE(WaitForDownload(window));
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_EQ(CountCalls("SET 08aaccee"), 1);
+    EXPECT_GT(CountCalls("WRITE "), 0);  // the data packets went out too
+    EXPECT_TRUE(QFile::exists(Path("Data/Data.bin")));
+    EXPECT_EQ(SavedCurrentProfile(Path("Data")).report_rate_index, 1);
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(DeviceTest, ASaveThatFailsAfterApplyIsReported) {
+    CMainWnd& window = Start();
+    // A folder where profile.bin belongs: no file can be renamed over it.
+    QFile::remove(Path("Data/profile.bin"));
+    ASSERT_TRUE(QDir(Path("Data")).mkdir("profile.bin"));
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    ASSERT_TRUE(WaitForDownload(window));
+    EXPECT_EQ(Asked(), std::vector<QString>{kSaveFailedKey});
+    EXPECT_EQ(CountCalls("SET 08aaccee"), 1);
+}
+
+TEST_F(DeviceTest, ArrivalOpensOnceAndRemovalHidesTheWindow) {
+    CMainWnd& window = Start({.present = false});
+    EXPECT_EQ(window.Device().connection_state(), ConnectionState::kNoDeviceAtStart);
+    Control("plug");
+    Control("plug");  // a second arrival does nothing
+    EXPECT_TRUE(window.Device().usable());
+    EXPECT_EQ(CountCalls("OPEN_REPORT 1"), 1);
+    EXPECT_EQ(CountCalls("SET 03"), 1);  // one status exchange
+    EXPECT_EQ(CountCalls("SET 80"), 0);  // no firmware check after start
+    EXPECT_FALSE(window.isVisible());    // arrival does not show the window
+    SendAppMessage(kMsgTray, 0, kTrayLeftButtonUp);
+    EXPECT_TRUE(window.isVisible());
+    Control("unplug");
+    EXPECT_EQ(window.Device().connection_state(), ConnectionState::kRemoved);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.Tray().IsVisible() || !QSystemTrayIcon::isSystemTrayAvailable());
+    SendAppMessage(kMsgTray, 0, kTrayLeftButtonUp);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Asked(), std::vector<QString>{"no_connect_device_text"});
+}
+
+TEST_F(DeviceTest, TheMouseOwnButtonsChangeTheProfileAndTheStore) {
+    CMainWnd& window = Start();
+    struct Case {
+        const char* command;
+        int ProfileRecord::*field;
+        int value;  // -1: ignored, field unchanged
+        DeviceEventKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"stage 3", &ProfileRecord::dpi_stage_index, 2, DeviceEventKind::kDpiStage},
+        {"rate 3", &ProfileRecord::report_rate_index, 3, DeviceEventKind::kReportRate},
+        {"rate 8", &ProfileRecord::report_rate_index, 0, DeviceEventKind::kReportRate},
+        {"rate 5", &ProfileRecord::report_rate_index, -1, DeviceEventKind::kIgnored},
+        {"mode 2", &ProfileRecord::button_mode, 1, DeviceEventKind::kButtonMode},
+        {"mode 3", &ProfileRecord::button_mode, -1, DeviceEventKind::kIgnored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const int before = window.CurrentProfile().*c.field;
+        const std::size_t changes = Page(PageId::Performance).changes.size();
+        Control(c.command);
+        const int expected = c.value < 0 ? before : c.value;
+        EXPECT_EQ(window.CurrentProfile().*c.field, expected);
+        EXPECT_EQ(SavedCurrentProfile(Path("Data")).*c.field, expected);
+        ASSERT_EQ(Page(PageId::Performance).changes.size(), changes + (c.value < 0 ? 0 : 1));
+        if (c.value >= 0) {
+            EXPECT_EQ(Page(PageId::Performance).changes.back().kind, c.kind);
+        }
+    }
+    EXPECT_TRUE(Asked().empty());
+}
+
+TEST_F(DeviceTest, StageChangesShowOneOverlayThatClosesTwoSecondsAfterTheLast) {
+    CMainWnd& window = Start();
+    const auto& dpi = window.CurrentProfile().dpi_value;
+    Control("stage 2");
+    ASSERT_TRUE(WaitFor([&] { return window.DpiOverlay() != nullptr; }));
+    CDPIMsg* overlay = window.DpiOverlay();
+    EXPECT_EQ(overlay->Text(), "DPI :" + QString::fromStdString(DpiText(3335, dpi[1])));
+    EXPECT_EQ(overlay->pos(), QPoint(20, 20));
+    EXPECT_EQ(overlay->size(), QSize(150, 150));
+    EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::qWait(1000);
+    Control("stage 4");  // restarts the two seconds
+    QTest::qWait(50);
+    EXPECT_EQ(window.DpiOverlay(), overlay);
+    EXPECT_EQ(ControlText(overlay->FindControl("dpi_value_label")),
+              "DPI :" + QString::fromStdString(DpiText(3335, dpi[3])));
+    QTest::qWait(1400);  // 2.4 s after the first change
+    EXPECT_EQ(window.DpiOverlay(), overlay);
+    EXPECT_TRUE(WaitFor([&] { return window.DpiOverlay() == nullptr; }, 1500));
+}
+
+TEST(DpiOverlayText, FollowsTheSensorsDpiText) {
+    EXPECT_EQ(DpiOverlayText(3212, 189), "DPI :7560");
+    EXPECT_EQ(DpiOverlayText(-1, 20), "DPI :");
+}
+
+}  // namespace
+}  // namespace mousecfg::testing

@@ -1,0 +1,199 @@
+// The profile bar: add, delete, rename, reset, import and export, each seen
+// in the combo, the name box, the list and profile.bin.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include "app/profile_bar.h"
+#include "app_fixture.h"
+#include "model/name_text.h"
+#include "model/store_files.h"
+
+namespace mousecfg::testing {
+namespace {
+
+class ProfileBarTest : public AppFixture {
+protected:
+    CMainWnd& StartBar() {
+        CMainWnd& window = Start();
+        combo_ = window.FindControl<QComboBox>("profile_combo");
+        edit_ = window.FindControl<QLineEdit>("edit_profile_name");
+        EXPECT_TRUE(combo_ && edit_);
+        return window;
+    }
+    void Click(const char* name) { window_->SendNotify(window_->FindControl(name), NotifyType::Click); }
+    void AddProfiles(int count) {
+        for (int i = 0; i < count; ++i) Click("btn_add_profile");
+    }
+    void SelectRow(int row) { combo_->setCurrentIndex(row); }
+    void Rename(const QString& text) {
+        edit_->setText(text);
+        window_->SendNotify(edit_, NotifyType::KillFocus);
+    }
+
+    QStringList ComboItems() const {
+        QStringList items;
+        for (int i = 0; i < combo_->count(); ++i) items << combo_->itemText(i);
+        return items;
+    }
+    QStringList ListNames() const {
+        QStringList names;
+        for (const ProfileRecord& p : window_->Stores().profiles)
+            names << QString::fromStdU16String(ReadName(std::span<const char16_t, kNameUnits>(p.profile_name)));
+        return names;
+    }
+    // The names profile.bin holds now.
+    QStringList SavedNames() const {
+        const LoadedStores saved = StoreFiles(Path("Data").toStdString()).LoadAll(3335, u"Profile");
+        QStringList names;
+        for (const ProfileRecord& p : saved.profiles)
+            names << QString::fromStdU16String(ReadName(std::span<const char16_t, kNameUnits>(p.profile_name)));
+        return names;
+    }
+    int Current() const { return window_->Stores().index.current_profile_index; }
+    void ExpectShown(const QStringList& names, int current) {
+        EXPECT_EQ(ListNames(), names);
+        EXPECT_EQ(ComboItems(), names);
+        EXPECT_EQ(Current(), current);
+        EXPECT_EQ(combo_->currentIndex(), current);
+        EXPECT_EQ(edit_->text(), names.value(current));
+    }
+
+    QComboBox* combo_ = nullptr;
+    QLineEdit* edit_ = nullptr;
+};
+
+TEST_F(ProfileBarTest, AddMakesTheNextFreeNameCurrentAndSavesIt) {
+    StartBar();
+    ExpectShown({"Profile1"}, 0);
+    AddProfiles(1);
+    ExpectShown({"Profile1", "Profile2"}, 1);
+    // A third profile would be Profile3; one of that name exists already.
+    Rename("Profile3");
+    SelectRow(0);
+    AddProfiles(1);
+    ExpectShown({"Profile1", "Profile3", "Profile3_1"}, 2);
+    EXPECT_EQ(SavedNames(), ListNames());
+    EXPECT_EQ(edit_->maxLength(), 49);
+}
+
+TEST_F(ProfileBarTest, DeleteAsksAndSelectsTheNeighbour) {
+    struct Case {
+        const char* name;
+        int deleted;
+        QStringList left;
+        int selected;
+        int answer;
+    };
+    for (const Case& c : {Case{"first", 0, {"Profile2", "Profile3"}, 0, 1},
+                          Case{"last", 2, {"Profile1", "Profile2"}, 1, 1},
+                          Case{"middle", 1, {"Profile1", "Profile3"}, 1, 1},
+                          Case{"declined", 1, {"Profile1", "Profile2", "Profile3"}, 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("Data/profile.bin"));
+        StartBar();
+        AddProfiles(2);
+        SelectRow(c.deleted);
+        Asked().clear();
+        dialogs_->answers = {c.answer};
+        const int reloads = Page(PageId::Performance).reloads;
+        Click("btn_delete_profile");
+        EXPECT_EQ(Asked(), std::vector<QString>{"delete_profile_text"});
+        ExpectShown(c.left, c.selected);
+        EXPECT_EQ(SavedNames(), c.left);
+        EXPECT_EQ(Page(PageId::Performance).reloads > reloads, c.answer == 1);
+        window_.reset();
+    }
+}
+
+TEST_F(ProfileBarTest, TheLastProfileCannotBeDeleted) {
+    StartBar();
+    dialogs_->answers = {1};
+    Click("btn_delete_profile");
+    EXPECT_TRUE(Asked().empty());
+    ExpectShown({"Profile1"}, 0);
+}
+
+TEST_F(ProfileBarTest, RenameStoresNewNamesOnlyAndRefusesClashes) {
+    StartBar();
+    AddProfiles(1);  // Profile2 is current
+    struct Case {
+        const char* typed;
+        QStringList names;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"PROFILE2", {"Profile1", "Profile2"}, "PROFILE2"},  // case only: not stored
+                          Case{"profile1", {"Profile1", "Profile2"}, "Profile2"},  // another's name: refused
+                          Case{"", {"Profile1", "Profile2"}, "Profile2"},
+                          Case{"Sniper", {"Profile1", "Sniper"}, "Sniper"}}) {
+        SCOPED_TRACE(c.typed);
+        Rename(c.typed);
+        EXPECT_EQ(ListNames(), c.names);
+        EXPECT_EQ(ComboItems(), c.names);
+        EXPECT_EQ(edit_->text(), c.shown);
+        EXPECT_EQ(SavedNames(), c.names);
+    }
+}
+
+TEST_F(ProfileBarTest, ResetKeepsTheNameAndSendsTheFactorySettings) {
+    StartBar();
+    Rename("Work");
+    window_->CurrentProfile().dpi_stage_index = 5;
+    window_->CurrentProfile().report_rate_index = 0;
+    const int reloads = Page(PageId::Light).reloads;
+    dialogs_->answers = {0, 1};
+    Click("btn_reset_profile");  // declined
+    EXPECT_EQ(window_->CurrentProfile().dpi_stage_index, 5);
+    Click("btn_reset_profile");
+    EXPECT_EQ(Asked(), (std::vector<QString>{"reset_profile_text", "reset_profile_text"}));
+    EXPECT_EQ(Page(PageId::Light).reloads, reloads + 1);
+    ProfileRecord expected = window_->Description().DefaultProfile();
+    WriteName(expected.profile_name, u"Work");
+    EXPECT_EQ(std::memcmp(&window_->CurrentProfile(), &expected, sizeof expected), 0);
+    ASSERT_TRUE(WaitFor([&] { return !window_->DownloadRunning(); }, 20000));
+    EXPECT_EQ(CountCalls("SET 08aaccee"), 1);  // the download's closing frame
+    EXPECT_EQ(SavedNames(), QStringList{"Work"});
+}
+
+TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
+    StartBar();
+    // Export the current profile, then import it twice: Profile1_1, Profile1_2.
+    dialogs_->files = {Path("mine.pbin"), Path("mine.pbin"), Path("mine.pbin")};
+    window_->CurrentProfile().dpi_value[0] = 77;
+    SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
+    QFile exported(Path("mine.pbin"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray bytes = exported.readAll();
+    ASSERT_EQ(bytes.size(), static_cast<qsizetype>(sizeof(ProfileRecord)));
+    EXPECT_EQ(std::memcmp(bytes.constData(), &window_->CurrentProfile(), sizeof(ProfileRecord)), 0);
+    SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
+    SendAppMessage(kMsgMenuCommand, 0, 0, "Import_Profile");
+    ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
+    EXPECT_EQ(window_->CurrentProfile().dpi_value[0], 77);
+    EXPECT_TRUE(Asked().empty());
+
+    // A file one byte short, and one byte long, is refused and said so.
+    for (const qsizetype size : {bytes.size() - 1, bytes.size() + 1}) {
+        QFile wrong(Path("wrong.pbin"));
+        ASSERT_TRUE(wrong.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        wrong.write(QByteArray(size, '\0'));
+        wrong.close();
+        Asked().clear();
+        dialogs_->files = {Path("wrong.pbin")};
+        SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
+        EXPECT_EQ(Asked(), std::vector<QString>{kImportFailedKey});
+        ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
+    }
+    // Cancelled dialogs change nothing.
+    SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
+    SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
+    EXPECT_EQ(window_->Stores().profiles.size(), 3u);
+    // A file that cannot be written is reported.
+    Asked().clear();
+    dialogs_->files = {Path("no/such/folder/x.pbin")};
+    SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
+    EXPECT_EQ(Asked(), std::vector<QString>{kExportFailedKey});
+}
+
+}  // namespace
+}  // namespace mousecfg::testing
