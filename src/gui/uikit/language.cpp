@@ -1,5 +1,6 @@
 #include "uikit/language.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
@@ -33,6 +34,14 @@ bool IsLanguageCode(const QString& code) {
 constexpr const char* kTextProperties[] = {"text",      "toolTip",   "windowTitle",   "placeholderText",
                                            "title",     "statusTip", "whatsThis",     "accessibleName"};
 
+// Buttons read "&" as the mark of a shortcut letter; their texts show it.
+bool MarksShortcuts(const QWidget* widget) { return qobject_cast<const QAbstractButton*>(widget) != nullptr; }
+
+void SetShownText(QWidget* widget, const char* property, QString text) {
+    if (MarksShortcuts(widget) && qstrcmp(property, "text") == 0) text.replace(u'&', QStringLiteral("&&"));
+    widget->setProperty(property, text);
+}
+
 void ResolveProperties(QWidget* widget) {
     for (const char* name : kTextProperties) {
         const QVariant value = widget->property(name);
@@ -40,7 +49,7 @@ void ResolveProperties(QWidget* widget) {
         const QString raw = value.toString();
         if (!raw.startsWith(u'@')) continue;
         if (auto key = SkinTextKey(raw)) widget->setProperty((QByteArray(name) + "Key").constData(), *key);
-        widget->setProperty(name, ResolveSkinText(raw));
+        SetShownText(widget, name, ResolveSkinText(raw));
     }
 }
 
@@ -147,16 +156,21 @@ void ResolveSkinTexts(QWidget* root) {
 
 void SetTextKey(QWidget* control, const QString& key) {
     if (!control) return;
-    control->setProperty("text", LangText(key));
+    SetShownText(control, "text", LangText(key));
     control->setProperty("textKey", key);
 }
 
 void SetPlainText(QWidget* control, const QString& text) {
     if (!control) return;
-    control->setProperty("text", text);
+    SetShownText(control, "text", text);
     control->setProperty("textKey", QVariant());
 }
 
-QString ControlText(const QWidget* control) { return control ? control->property("text").toString() : QString(); }
+QString ControlText(const QWidget* control) {
+    if (!control) return {};
+    QString text = control->property("text").toString();
+    if (MarksShortcuts(control)) text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return text;
+}
 
 }  // namespace mousecfg

@@ -120,7 +120,8 @@ void CMenuWnd::Fill(QMenu* menu, const QList<MenuEntry>& entries) {
             menu->addSeparator();
             continue;
         }
-        const QString text = ResolveSkinText(entry.text.isEmpty() ? entry.name : entry.text);
+        // A menu reads "&" as the mark of a shortcut letter; show it as written.
+        const QString text = ResolveSkinText(entry.text.isEmpty() ? entry.name : entry.text).replace(u'&', QStringLiteral("&&"));
         if (entry.kind == MenuEntry::Kind::SubMenu) {
             QMenu* sub = menu->addMenu(text);
             sub->menuAction()->setObjectName(entry.name);

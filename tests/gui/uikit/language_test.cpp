@@ -103,6 +103,8 @@ TEST(Language, CodeSetsTextsAsKeysOrPlain) {
     QPushButton button;
     SetTextKey(&button, QStringLiteral("ok_text"));
     EXPECT_EQ(button.text(), QStringLiteral("OK"));
+    SetTextKey(&button, QStringLiteral("menu_macro_text"));  // "Macro & recoil"
+    EXPECT_EQ(ControlText(&button), QStringLiteral("Macro & recoil")) << "an ampersand is shown, not a shortcut mark";
     SetTextKey(nullptr, QStringLiteral("ok_text"));  // a control the skin lacks
 }
 

@@ -73,6 +73,8 @@ TEST_F(MenuTest, ItemsInsideSubMenusPostTheirOwnNames) {
     sniper->trigger();
     ASSERT_TRUE(testing::WaitFor([&] { return !sink.messages.isEmpty(); }));
     EXPECT_EQ(sink.messages[0].text, QStringLiteral("juji_3"));
+    EXPECT_EQ(menu->FindItem(QStringLiteral("group_macro"))->text(), QStringLiteral("Macro && recoil"))
+        << "the ampersand is shown, not taken as a shortcut mark";
     // Opening a group is not a command.
     EXPECT_EQ(sink.messages.size(), 1);
 }
