@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cstdio>
@@ -136,9 +137,10 @@ Status ApplyTheme(QApplication& app) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return Error{QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString()};
     app.setStyle(QStringLiteral("Fusion"));
-    // url() in the sheet is relative to the skin folder it came from.
+    // A relative url() in the sheet names a file of the skin folder it came from.
     QString sheet = QString::fromUtf8(file.readAll());
-    sheet.replace(QStringLiteral("url(skins/"), QStringLiteral("url(%1/skins/").arg(QFileInfo(path).absolutePath()));
+    static const QRegularExpression relative_url(QStringLiteral(R"(url\((?![/:]|[A-Za-z]+:)\s*)"));
+    sheet.replace(relative_url, QStringLiteral("url(%1/").arg(QFileInfo(path).absolutePath()));
     app.setStyleSheet(sheet);
     return {};
 }

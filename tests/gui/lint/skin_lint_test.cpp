@@ -35,6 +35,7 @@ const LanguageTable& English() {
 struct UiFacts {
     QStringList duplicate_names;
     QStringList keys;
+    QStringList pictures;  // as written, relative to the skin folder
 };
 
 // The widget names and "@key" texts written in a .ui file.
@@ -52,6 +53,10 @@ UiFacts ReadUi(const QString& path) {
             names.insert(name);
         } else if (xml.name() == u"string") {
             if (auto key = SkinTextKey(xml.readElementText())) facts.keys << *key;
+        } else if (xml.name() == u"pixmap" || xml.name().startsWith(u"normal") || xml.name().startsWith(u"disabled") ||
+                   xml.name().startsWith(u"active") || xml.name().startsWith(u"selected")) {
+            const QString file = xml.readElementText().trimmed();
+            if (!file.isEmpty()) facts.pictures << file;
         }
     }
     EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
@@ -82,6 +87,8 @@ TEST(SkinLint, EverySkinLoadsCleanlyWithUniqueNamesAndKnownKeys) {
         const UiFacts facts = ReadUi(kRes + u'/' + skin);
         EXPECT_TRUE(facts.duplicate_names.isEmpty()) << "named twice: " << facts.duplicate_names.join(u", ").toStdString();
         for (const QString& key : facts.keys) EXPECT_TRUE(English().Has(key)) << "lan.xml lacks " << key.toStdString();
+        for (const QString& picture : facts.pictures)
+            EXPECT_TRUE(QFile::exists(kRes + u'/' + picture)) << "missing picture " << picture.toStdString();
     }
 }
 
