@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -71,6 +72,34 @@ constexpr std::array<MenuCommand, 20> kMenuCommands = {{
 
 constexpr int kTrayMenuLift = 50;  // the tray menu opens this far above the cursor
 
+// A press on the tray icon while the tray menu is open. The menu holds the
+// pointer, so the press reaches the menu, not the icon; left to itself it
+// closes the menu and leaves the icon deaf to later clicks on X11. Here the
+// menu closes and the icon gets the click, as if the menu were a window of
+// its own: a second right click opens a fresh menu.
+class TrayClickThrough : public QObject {
+public:
+    TrayClickThrough(const CTrayIcon& tray, QObject* receiver, QObject* menu)
+        : QObject(menu), tray_(tray), receiver_(receiver) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress) return false;
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (!tray_.Geometry().contains(press->globalPosition().toPoint())) return false;
+        const intptr_t click = press->button() == Qt::RightButton ? kTrayRightButtonUp
+                               : press->button() == Qt::LeftButton ? kTrayLeftButtonUp
+                                                                   : 0;
+        CMenuWnd::CloseCurrent();
+        if (click) PostAppMessageTo(receiver_, {kMsgTray, 0, click, {}});
+        return true;
+    }
+
+private:
+    const CTrayIcon& tray_;
+    QPointer<QObject> receiver_;
+};
+
 QString ProgramFile(std::string_view relative) { return QString::fromStdString(ProgramPath(relative).string()); }
 
 }  // namespace
@@ -86,8 +115,9 @@ struct CMainWnd::ClickRoute {
     void (CMainWnd::*handler)();
 };
 
-CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs)
-    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>()), pages_(MakeSettingPages()) {
+CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs, SettingPages pages)
+    : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>()),
+      pages_(pages[0] ? std::move(pages) : MakeSettingPages()) {
     for (std::size_t i = 0; i < kPageCount; ++i) AddVirtualWnd(QLatin1String(kPageNames[i]), pages_[i].get());
     dpi_timer_.setSingleShot(true);
     dpi_timer_.setInterval(kDpiOverlayMs);
@@ -303,15 +333,20 @@ intptr_t CMainWnd::HandleCustomMessage(const WindowMessage& message, bool& handl
 }
 
 bool CMainWnd::OnTray(const WindowMessage& message) {
+    DebugTrace("tray %ld\r\n", static_cast<long>(message.lParam));
     if (message.lParam == kTrayLeftButtonUp) BringForward();
     else if (message.lParam == kTrayRightButtonUp) OpenTrayMenu();
     return false;
 }
 
 void CMainWnd::OpenTrayMenu() {
-    const QPoint at = QCursor::pos() - QPoint(0, kTrayMenuLift);
-    if (auto menu = CMenuWnd::Open(QStringLiteral("traymenu.xml"), this, at); !menu)
+    auto menu = CMenuWnd::Create(QStringLiteral("traymenu.xml"), this);
+    if (!menu) {
         DebugTrace("%s\r\n", menu.error().c_str());
+        return;
+    }
+    (*menu)->installEventFilter(new TrayClickThrough(tray_, this, *menu));
+    (*menu)->Popup(QCursor::pos() - QPoint(0, kTrayMenuLift));
 }
 
 bool CMainWnd::OnMenuCommand(const WindowMessage& message) {

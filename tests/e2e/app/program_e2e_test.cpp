@@ -1,0 +1,214 @@
+// The program as real processes on a real X server with a system tray
+// (run-under-xvfb): the second start, tray clicks made with the real pointer,
+// and ending from the tray menu. The mouse is the simulated one, present or
+// not; windows are found by their titles with xdotool and xwininfo.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/kit_fixture.h"
+
+namespace mousecfg::testing {
+namespace {
+
+constexpr int kStartMs = 15000;
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Visible top-level windows whose title matches `title` (a regex).
+int VisibleWindows(const QString& title) {
+    return static_cast<int>(RunTool("xdotool", {"search", "--onlyvisible", "--name", title})
+                                .split('\n', Qt::SkipEmptyParts)
+                                .size());
+}
+
+struct XWindow {
+    QString id;
+    QRect geometry;  // absolute
+};
+
+// The program's windows titled "mousecfg" that are mapped: the tray icon
+// (docked in the tray's panel) and pop-up menus.
+QList<XWindow> ProgramWindowsNamedAfterIt() {
+    static const QRegularExpression line(
+        R"((0x[0-9a-f]+) "mousecfg": \("mousecfg" "mousecfg"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))");
+    QList<XWindow> windows;
+    for (const QString& text : RunTool("xwininfo", {"-root", "-tree"}).split('\n')) {
+        const auto m = line.match(text);
+        if (!m.hasMatch()) continue;
+        if (!RunTool("xwininfo", {"-id", m.captured(1)}).contains("IsViewable")) continue;
+        windows.append({m.captured(1), QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                                             m.captured(3).toInt())});
+    }
+    return windows;
+}
+
+// The tray icon is the small one in the panel at the top of the screen.
+std::optional<QPoint> TrayIconCenter() {
+    for (const XWindow& w : ProgramWindowsNamedAfterIt())
+        if (w.geometry.height() <= 40 && w.geometry.top() < 40) return w.geometry.center();
+    return std::nullopt;
+}
+
+QStringList MenuIds() {
+    QStringList ids;
+    for (const XWindow& w : ProgramWindowsNamedAfterIt())
+        if (w.geometry.height() > 40) ids << w.id;
+    return ids;
+}
+int OpenMenus() { return static_cast<int>(MenuIds().size()); }
+
+// A process that already ended counts as finished (waitForFinished says no).
+bool Ends(QProcess& process) {
+    return process.state() == QProcess::NotRunning || process.waitForFinished(kStartMs);
+}
+
+void Click(QPoint at, int button) {
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                                            QString::number(button)}),
+              0);
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+}
+
+// Clicks `at` (window coordinates) in the visible window titled `title`.
+void ClickInWindow(const QString& title, QPoint at) {
+    const QString id = RunTool("xdotool", {"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+    ASSERT_FALSE(id.isEmpty()) << title.toStdString();
+    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--window", id, QString::number(at.x()),
+                                            QString::number(at.y()), "click", "1"}),
+              0);
+    QTest::qWait(300);
+}
+
+// "ok_btn" of the message box, as msg.ui lays it out (420 x 214).
+const QPoint kMsgOk{348, 178};
+
+void Key(const QStringList& keys) {
+    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key"} + keys), 0);
+    QTest::qWait(300);
+}
+
+class ProgramE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(scratch_.isValid());
+        const QString build = QStringLiteral(MOUSECFG_BUILD_HOME);
+        QDir home(Home());
+        ASSERT_TRUE(home.mkpath("Data"));
+        for (const char* entry : {"res", "Language", "logo.png", "Torvane.so"})
+            ASSERT_TRUE(QFile::link(build + "/" + entry, home.filePath(entry)));
+        ASSERT_TRUE(QFile::copy(build + "/Data.ini", home.filePath("Data.ini")));
+        ASSERT_TRUE(QFile::copy(build + "/Data/Default.pbin", home.filePath("Data/Default.pbin")));
+    }
+    void TearDown() override {
+        for (auto& process : processes_) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+    QString Home() const { return scratch_.filePath("home"); }
+
+    // Starts mousecfg on the scratch folder; the socket that makes it the
+    // only copy lives in the scratch folder too.
+    QProcess& Start(bool present, const QStringList& args = {}) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MOUSECFG_HOME", Home());
+        env.insert("TMPDIR", scratch_.path());
+        env.insert("VMOUSE_PRESENT", present ? "1" : "0");
+        env.insert("MOUSECFG_DEBUG", "1");
+        process->setProcessEnvironment(env);
+        process->setProgram(QStringLiteral(MOUSECFG_BUILD_HOME "/mousecfg"));
+        process->setArguments(args);
+        process->start();
+        EXPECT_TRUE(process->waitForStarted(kStartMs));
+        processes_.push_back(std::move(process));
+        return *processes_.back();
+    }
+    // Waits until a started copy has finished its start-up.
+    bool Ready(QProcess& process) {
+        QByteArray seen;
+        return WaitFor(
+            [&] {
+                seen += process.readAllStandardError();
+                return seen.contains("initwindow success");
+            },
+            kStartMs);
+    }
+
+    QTemporaryDir scratch_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+TEST_F(ProgramE2E, ASecondStartEndsWithOneAndBringsTheFirstForward) {
+    // With the mouse: the first copy, started hidden, shows its window.
+    QProcess& first = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(first));
+    EXPECT_EQ(VisibleWindows("^Gaming Mouse Settings$"), 0);
+    QProcess& second = Start(true);
+    ASSERT_TRUE(Ends(second));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(WaitFor([] { return VisibleWindows("^Gaming Mouse Settings$") == 1; }, 5000));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ProgramE2E, ASecondStartWithoutTheMouseGetsTheNoDeviceMessage) {
+    QProcess& first = Start(false);
+    ASSERT_TRUE(Ready(first));
+    EXPECT_EQ(VisibleWindows("^Gaming Mouse Settings$"), 0);  // no mouse: in the tray
+    QProcess& second = Start(false);
+    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, kStartMs));
+    // The second copy waits until the first has handled the request.
+    EXPECT_FALSE(second.waitForFinished(500));
+    EXPECT_EQ(second.state(), QProcess::Running);
+    ClickInWindow("^MsgWnd$", kMsgOk);
+    ASSERT_TRUE(Ends(second));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(VisibleWindows("^MsgWnd$"), 0);
+}
+
+TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
+    QProcess& program = Start(false);
+    ASSERT_TRUE(Ready(program));
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(WaitFor([&] { return (icon = TrayIconCenter()).has_value(); }, kStartMs)) << "icon never docked";
+
+    Click(*icon, 1);
+    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, 5000));
+    Click(*icon, 1);  // while it is open: nothing more
+    EXPECT_EQ(VisibleWindows("^MsgWnd$"), 1);
+    ClickInWindow("^MsgWnd$", kMsgOk);
+    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 0; }, 5000));
+
+    // A right click opens the menu; another replaces it with a new one.
+    Click(*icon, 3);
+    ASSERT_TRUE(WaitFor([] { return OpenMenus() == 1; }, 5000));
+    const QString first_menu = MenuIds().value(0);
+    Click(*icon, 3);
+    ASSERT_TRUE(WaitFor([&] { return OpenMenus() == 1 && MenuIds().value(0) != first_menu; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(OpenMenus(), 1);
+
+    Key({"Up", "Return"});  // "exit", the last entry
+    ASSERT_TRUE(Ends(program));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace mousecfg::testing
