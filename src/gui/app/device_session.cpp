@@ -5,8 +5,10 @@
 
 namespace mousecfg {
 
-DeviceSession::DeviceSession(const DeviceDescription& description, std::function<int32_t()> lift_off_enable)
-    : link_(library_, description, sleeper_), connection_(link_, description), description_(description) {
+DeviceSession::DeviceSession(const DeviceDescription& description,
+                             std::function<int32_t()> lift_off_enable)
+    : link_(library_, description, sleeper_), connection_(link_, description),
+      description_(description) {
     connection_.SetStatusExchange(MakeStatusExchange(std::move(lift_off_enable)));
 }
 
@@ -16,8 +18,8 @@ DeviceSession::~DeviceSession() {
 }
 
 void DeviceSession::StartWorker(const ProfileRecord& last_applied) {
-    worker_ = std::make_unique<DownloadWorker>(DownloadContext{link_, description_, pointer_}, last_applied,
-                                               &PostAppMessageCallback, nullptr);
+    worker_ = std::make_unique<DownloadWorker>(DownloadContext{link_, description_, pointer_},
+                                               last_applied, &PostAppMessageCallback, nullptr);
 }
 
 void DeviceSession::BindLibrary() {
@@ -26,10 +28,12 @@ void DeviceSession::BindLibrary() {
     library_ = DeviceLibrary::LoadFromProgramFolder();
 }
 
-StartOutcome DeviceSession::OpenDeviceAtStart() { return connection_.OpenDeviceAtStart(&PostAppMessageCallback, nullptr); }
+StartOutcome DeviceSession::OpenDeviceAtStart() {
+    return connection_.OpenDeviceAtStart(&PostAppMessageCallback, nullptr);
+}
 
 uint64_t DeviceSession::RequestDownload(const ProfileRecord& profile) {
     return worker_ ? worker_->RequestDownload(profile) : 0;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

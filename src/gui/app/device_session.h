@@ -4,10 +4,6 @@
 // Built in the order the window's initialisation asks for (worker before the
 // plug-in is bound, the open last); UI thread only, except the worker.
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-
 #include "common/sleeper.h"
 #include "config/device_description.h"
 #include "device/device_connection.h"
@@ -17,10 +13,14 @@
 #include "device/worker.h"
 #include "model/profile_record.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 namespace mousecfg {
 
 class DeviceSession {
-public:
+  public:
     // `lift_off_enable` reads the current profile's switch when the status is
     // exchanged. `description` must outlive the session.
     DeviceSession(const DeviceDescription& description, std::function<int32_t()> lift_off_enable);
@@ -38,7 +38,9 @@ public:
     // Step 11: the plug-in reports 1325/1326 to the main window.
     StartOutcome OpenDeviceAtStart();
 
-    PresenceChange OnDevicePresence(uintptr_t wParam) { return connection_.OnDevicePresence(wParam); }
+    PresenceChange OnDevicePresence(uintptr_t wParam) {
+        return connection_.OnDevicePresence(wParam);
+    }
     // Hands a snapshot of `profile` to the worker; the request's number.
     uint64_t RequestDownload(const ProfileRecord& profile);
 
@@ -46,14 +48,14 @@ public:
     ConnectionState connection_state() const { return connection_.connection_state(); }
     const DeviceLibrary& library() const { return library_; }
 
-private:
+  private:
     DeviceLibrary library_;
     RealSleeper sleeper_;
     DeviceLink link_;
     DeviceConnection connection_;
-    NullPointerSettings pointer_;  // no host pointer settings on this desktop yet
+    NullPointerSettings pointer_; // no host pointer settings on this desktop yet
     std::unique_ptr<DownloadWorker> worker_;
     const DeviceDescription& description_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

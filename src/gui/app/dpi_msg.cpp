@@ -12,12 +12,14 @@ CDPIMsg::CDPIMsg(QString text, QWidget* owner) : WindowImplBase(owner), text_(st
 }
 
 Qt::WindowFlags CDPIMsg::GetWindowFlags() const {
-    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+           Qt::WindowDoesNotAcceptFocus;
 }
 
 void CDPIMsg::InitWindow() {
     label_ = FindControl(QStringLiteral("dpi_value_label"));
-    if (!label_) return;
+    if (!label_)
+        return;
     SetPlainText(label_, text_);
     setFixedSize(kDpiOverlaySize);
     move(kDpiOverlayPos);
@@ -25,11 +27,12 @@ void CDPIMsg::InitWindow() {
 
 void CDPIMsg::SetText(const QString& text) {
     text_ = text;
-    if (label_) SetPlainText(label_, text_);
+    if (label_)
+        SetPlainText(label_, text_);
 }
 
 QString DpiOverlayText(int sensorId, int value) {
     return QStringLiteral("DPI :") + QString::fromStdString(DpiText(sensorId, value));
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -15,19 +15,19 @@ inline constexpr QSize kDpiOverlaySize{150, 150};
 class CDPIMsg : public WindowImplBase {
     Q_OBJECT
 
-public:
+  public:
     explicit CDPIMsg(QString text, QWidget* owner = nullptr);
 
     void SetText(const QString& text);
     QString Text() const { return text_; }
 
-protected:
+  protected:
     QString GetSkinFile() const override { return QStringLiteral("dpi.xml"); }
     QString GetWindowClassName() const override { return QStringLiteral("DPIWnd"); }
     Qt::WindowFlags GetWindowFlags() const override;
     void InitWindow() override;
 
-private:
+  private:
     QString text_;
     QWidget* label_ = nullptr;
 };
@@ -35,4 +35,4 @@ private:
 // "DPI :" followed by the DPI text of stage value `value` on `sensorId`.
 QString DpiOverlayText(int sensorId, int value);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,15 +1,17 @@
 #include "app/firmware_update.h"
 
-#include <QProcess>
-
 #include "app/user_dialogs.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
 #include "uikit/msg_wnd.h"
 
+#include <QProcess>
+
 namespace mousecfg {
 
-QString UpdaterPath() { return QString::fromStdString(ProgramPath("Update/flashOnLine").string()); }
+QString UpdaterPath() {
+    return QString::fromStdString(ProgramPath("Update/flashOnLine").string());
+}
 
 bool StartUpdater(const QString& program) {
     QProcess updater;
@@ -20,13 +22,17 @@ bool StartUpdater(const QString& program) {
 }
 
 bool OfferFirmwareUpdate(const FirmwareCheck& check, UserDialogs& dialogs) {
-    if (check.match != FirmwareMatch::kMismatch) return false;
-    if (dialogs.Ask(nullptr, QLatin1String(kWarningTitleKey), QLatin1String(kUpdateQuestionKey)) != 1) return false;
+    if (check.match != FirmwareMatch::kMismatch)
+        return false;
+    if (dialogs.Ask(nullptr, QLatin1String(kWarningTitleKey), QLatin1String(kUpdateQuestionKey)) !=
+        1)
+        return false;
     const QString updater = UpdaterPath();
-    if (StartUpdater(updater)) return true;
+    if (StartUpdater(updater))
+        return true;
     DebugTrace("cannot start %s\r\n", qPrintable(updater));
     dialogs.Tell(nullptr, QLatin1String(kWarningTitleKey), QLatin1String(kUpdaterFailedKey));
     return false;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -4,9 +4,9 @@
 // started on its own and the program ends. An updater that cannot be
 // started is reported and the program keeps running.
 
-#include <QString>
-
 #include "device/firmware_query.h"
+
+#include <QString>
 
 namespace mousecfg {
 
@@ -25,4 +25,4 @@ bool StartUpdater(const QString& program);
 // True when the updater was started and the program should end.
 bool OfferFirmwareUpdate(const FirmwareCheck& check, UserDialogs& dialogs);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,5 +1,14 @@
 #include "app/main_wnd.h"
 
+#include "app/dpi_msg.h"
+#include "app/firmware_update.h"
+#include "app/profile_bar.h"
+#include "common/program_folder.h"
+#include "common/trace.h"
+#include "uikit/language.h"
+#include "uikit/menu_wnd.h"
+#include "uikit/msg_wnd.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -9,18 +18,8 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QUrl>
-
 #include <array>
 #include <string_view>
-
-#include "app/dpi_msg.h"
-#include "app/firmware_update.h"
-#include "app/profile_bar.h"
-#include "common/program_folder.h"
-#include "common/trace.h"
-#include "uikit/language.h"
-#include "uikit/menu_wnd.h"
-#include "uikit/msg_wnd.h"
 
 namespace mousecfg {
 namespace {
@@ -48,29 +47,19 @@ struct MenuCommand {
     MenuTarget target;
 };
 constexpr std::array<MenuCommand, 20> kMenuCommands = {{
-    {"configuration", MenuTarget::Configuration},
-    {"exit", MenuTarget::Exit},
-    {"import_profile", MenuTarget::ImportProfile},
-    {"export_profile", MenuTarget::ExportProfile},
-    {"rename_macro_dir", MenuTarget::MacroPage},
-    {"import_macro_dir", MenuTarget::MacroPage},
-    {"export_macro_dir", MenuTarget::MacroPage},
-    {"export_pw_macro_dir", MenuTarget::MacroPage},
-    {"rename_macro", MenuTarget::MacroPage},
-    {"import_macro", MenuTarget::MacroPage},
-    {"export_macro", MenuTarget::MacroPage},
-    {"export_pw_macro", MenuTarget::MacroPage},
-    {"rename_gun_dir", MenuTarget::GunPage},
-    {"import_gun_dir", MenuTarget::GunPage},
-    {"export_gun_dir", MenuTarget::GunPage},
-    {"export_pw_gun_dir", MenuTarget::GunPage},
-    {"rename_gun", MenuTarget::GunPage},
-    {"import_gun", MenuTarget::GunPage},
-    {"export_gun", MenuTarget::GunPage},
-    {"export_pw_gun", MenuTarget::GunPage},
+    {"configuration", MenuTarget::Configuration},  {"exit", MenuTarget::Exit},
+    {"import_profile", MenuTarget::ImportProfile}, {"export_profile", MenuTarget::ExportProfile},
+    {"rename_macro_dir", MenuTarget::MacroPage},   {"import_macro_dir", MenuTarget::MacroPage},
+    {"export_macro_dir", MenuTarget::MacroPage},   {"export_pw_macro_dir", MenuTarget::MacroPage},
+    {"rename_macro", MenuTarget::MacroPage},       {"import_macro", MenuTarget::MacroPage},
+    {"export_macro", MenuTarget::MacroPage},       {"export_pw_macro", MenuTarget::MacroPage},
+    {"rename_gun_dir", MenuTarget::GunPage},       {"import_gun_dir", MenuTarget::GunPage},
+    {"export_gun_dir", MenuTarget::GunPage},       {"export_pw_gun_dir", MenuTarget::GunPage},
+    {"rename_gun", MenuTarget::GunPage},           {"import_gun", MenuTarget::GunPage},
+    {"export_gun", MenuTarget::GunPage},           {"export_pw_gun", MenuTarget::GunPage},
 }};
 
-constexpr int kTrayMenuLift = 50;  // the tray menu opens this far above the cursor
+constexpr int kTrayMenuLift = 50; // the tray menu opens this far above the cursor
 
 // A press on the tray icon while the tray menu is open. The menu holds the
 // pointer, so the press reaches the menu, not the icon; left to itself it
@@ -78,31 +67,36 @@ constexpr int kTrayMenuLift = 50;  // the tray menu opens this far above the cur
 // menu closes and the icon gets the click, as if the menu were a window of
 // its own: a second right click opens a fresh menu.
 class TrayClickThrough : public QObject {
-public:
+  public:
     TrayClickThrough(const CTrayIcon& tray, QObject* receiver, QObject* menu)
         : QObject(menu), tray_(tray), receiver_(receiver) {}
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress) return false;
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
         auto* press = static_cast<QMouseEvent*>(event);
-        if (!tray_.Geometry().contains(press->globalPosition().toPoint())) return false;
-        const intptr_t click = press->button() == Qt::RightButton ? kTrayRightButtonUp
+        if (!tray_.Geometry().contains(press->globalPosition().toPoint()))
+            return false;
+        const intptr_t click = press->button() == Qt::RightButton  ? kTrayRightButtonUp
                                : press->button() == Qt::LeftButton ? kTrayLeftButtonUp
                                                                    : 0;
         CMenuWnd::CloseCurrent();
-        if (click) PostAppMessageTo(receiver_, {kMsgTray, 0, click, {}});
+        if (click)
+            PostAppMessageTo(receiver_, {kMsgTray, 0, click, {}});
         return true;
     }
 
-private:
+  private:
     const CTrayIcon& tray_;
     QPointer<QObject> receiver_;
 };
 
-QString ProgramFile(std::string_view relative) { return QString::fromStdString(ProgramPath(relative).string()); }
+QString ProgramFile(std::string_view relative) {
+    return QString::fromStdString(ProgramPath(relative).string());
+}
 
-}  // namespace
+} // namespace
 
 // The custom-message table: handler and whether the message counts as handled.
 struct CMainWnd::MessageRoute {
@@ -118,7 +112,8 @@ struct CMainWnd::ClickRoute {
 CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs, SettingPages pages)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>()),
       pages_(pages[0] ? std::move(pages) : MakeSettingPages()) {
-    for (std::size_t i = 0; i < kPageCount; ++i) AddVirtualWnd(QLatin1String(kPageNames[i]), pages_[i].get());
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        AddVirtualWnd(QLatin1String(kPageNames[i]), pages_[i].get());
     dpi_timer_.setSingleShot(true);
     dpi_timer_.setInterval(kDpiOverlayMs);
     connect(&dpi_timer_, &QTimer::timeout, this, &CMainWnd::CloseDpiOverlay);
@@ -129,14 +124,16 @@ CMainWnd::~CMainWnd() {
     ReleaseAppMessageWindow(this);
     CloseDpiOverlay();
     CMenuWnd::CloseCurrent();
-    for (const char* name : kPageNames) RemoveVirtualWnd(QLatin1String(name));
+    for (const char* name : kPageNames)
+        RemoveVirtualWnd(QLatin1String(name));
     tray_.DeleteTrayIcon();
-    device_.reset();  // the worker ends before the profiles it reads go
+    device_.reset(); // the worker ends before the profiles it reads go
 }
 
 // The start-up sequence, in this order.
 void CMainWnd::InitWindow() {
-    for (auto& page : pages_) page->SetOwner(this);
+    for (auto& page : pages_)
+        page->SetOwner(this);
     DebugTrace("init: pages own the window\r\n");
     description_ = LoadDeviceDescription(ProgramFolder());
     DebugTrace("init: device description\r\n");
@@ -148,7 +145,8 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: tray icon\r\n");
     InitPages();
     LoadStores();
-    device_ = std::make_unique<DeviceSession>(description_, [this] { return CurrentProfile().lift_off_enable; });
+    device_ = std::make_unique<DeviceSession>(description_,
+                                              [this] { return CurrentProfile().lift_off_enable; });
     device_->StartWorker(CurrentProfile());
     DebugTrace("init: worker thread\r\n");
     device_->BindLibrary();
@@ -158,9 +156,11 @@ void CMainWnd::InitWindow() {
 
 void CMainWnd::LoadIcon() {
     const QPixmap logo(ProgramFile("logo.png"));
-    if (!logo.isNull()) logo_ = QIcon(logo);
+    if (!logo.isNull())
+        logo_ = QIcon(logo);
     setWindowIcon(logo_);
-    if (auto* button = FindControl<QPushButton>(QStringLiteral("logo_btn"))) button->setIcon(logo_);
+    if (auto* button = FindControl<QPushButton>(QStringLiteral("logo_btn")))
+        button->setIcon(logo_);
     DebugTrace("init: icon\r\n");
 }
 
@@ -168,20 +168,24 @@ void CMainWnd::LookUpControls() {
     config_tab_ = FindControl<QStackedWidget>(QStringLiteral("config_tab"));
     main_tab_ = FindControl<QStackedWidget>(QStringLiteral("main_tab"));
     ring_ = FindControl(QStringLiteral("ring_ver"));
-    if (ring_) ring_->hide();
+    if (ring_)
+        ring_->hide();
     profile_bar_ = std::make_unique<CProfileBar>(*this);
     DebugTrace("init: controls\r\n");
 }
 
 void CMainWnd::InitPages() {
-    for (auto& page : pages_) page->InitPage();
+    for (auto& page : pages_)
+        page->InitPage();
     DebugTrace("init: pages\r\n");
 }
 
 void CMainWnd::LoadStores() {
     store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
-    stores_ = store_->LoadAll(description_.SensorId, LangText(QStringLiteral("profile_text")).toStdU16String());
-    for (const std::string& problem : stores_.problems) DebugTrace("%s\r\n", problem.c_str());
+    stores_ = store_->LoadAll(description_.SensorId,
+                              LangText(QStringLiteral("profile_text")).toStdU16String());
+    for (const std::string& problem : stores_.problems)
+        DebugTrace("%s\r\n", problem.c_str());
     profile_bar_->Fill();
     ReloadPages();
     DebugTrace("init: stores and profiles\r\n");
@@ -190,14 +194,18 @@ void CMainWnd::LoadStores() {
 void CMainWnd::OpenDevice() {
     const StartOutcome outcome = device_->OpenDeviceAtStart();
     UpdateDeviceState();
-    if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, *dialogs_)) DestroyWindow();
+    if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, *dialogs_))
+        DestroyWindow();
 }
 
 void CMainWnd::ShowAtStart(bool commandLineEmpty) {
-    if (ended_) return;
+    if (ended_)
+        return;
     CenterWindow();
-    if (device_->usable() && commandLineEmpty) show();
-    else hide();
+    if (device_->usable() && commandLineEmpty)
+        show();
+    else
+        hide();
 }
 
 void CMainWnd::BringForward() {
@@ -205,7 +213,8 @@ void CMainWnd::BringForward() {
         dialogs_->Ask(this, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
         return;
     }
-    if (isMinimized()) showNormal();
+    if (isMinimized())
+        showNormal();
     show();
     raise();
     activateWindow();
@@ -225,7 +234,8 @@ ProfileRecord& CMainWnd::CurrentProfile() {
 }
 
 void CMainWnd::ReloadPages() {
-    for (auto& page : pages_) page->ReloadFromProfile();
+    for (auto& page : pages_)
+        page->ReloadFromProfile();
 }
 
 void CMainWnd::RequestDownload() {
@@ -246,9 +256,12 @@ void CMainWnd::ReportSaveFailure(const Status& status) {
 
 void CMainWnd::SelectPage(const QString& selector) {
     for (const PageTab& tab : kPageTabs) {
-        if (selector != QLatin1String(tab.selector)) continue;
-        if (config_tab_) config_tab_->setCurrentIndex(tab.config_item);
-        if (main_tab_ && tab.main_item >= 0) main_tab_->setCurrentIndex(tab.main_item);
+        if (selector != QLatin1String(tab.selector))
+            continue;
+        if (config_tab_)
+            config_tab_->setCurrentIndex(tab.config_item);
+        if (main_tab_ && tab.main_item >= 0)
+            main_tab_->setCurrentIndex(tab.main_item);
         if (QWidget* title = FindControl(QStringLiteral("page_title_label")))
             SetPlainText(title, ControlText(FindControl(selector)));
         return;
@@ -257,9 +270,11 @@ void CMainWnd::SelectPage(const QString& selector) {
 
 void CMainWnd::UpdateDeviceState() {
     QWidget* label = FindControl(QStringLiteral("device_state_label"));
-    if (!label) return;
+    if (!label)
+        return;
     const bool usable = device_ && device_->usable();
-    SetTextKey(label, usable ? QStringLiteral("device_connected_text") : QStringLiteral("device_absent_text"));
+    SetTextKey(label, usable ? QStringLiteral("device_connected_text")
+                             : QStringLiteral("device_absent_text"));
     label->setProperty("connected", usable);
     label->style()->unpolish(label);
     label->style()->polish(label);
@@ -269,13 +284,21 @@ void CMainWnd::UpdateDeviceState() {
 
 void CMainWnd::Notify(const Notification& notification) {
     switch (notification.type) {
-        case NotifyType::Click: OnClick(notification); break;
-        case NotifyType::SelectChanged: SelectPage(notification.name); break;
-        case NotifyType::ItemSelect:
-            if (notification.name == u"profile_combo") profile_bar_->Select(static_cast<int>(notification.wParam));
-            break;
-        case NotifyType::KillFocus: profile_bar_->CheckRename(notification.name); break;
-        default: break;
+    case NotifyType::Click:
+        OnClick(notification);
+        break;
+    case NotifyType::SelectChanged:
+        SelectPage(notification.name);
+        break;
+    case NotifyType::ItemSelect:
+        if (notification.name == u"profile_combo")
+            profile_bar_->Select(static_cast<int>(notification.wParam));
+        break;
+    case NotifyType::KillFocus:
+        profile_bar_->CheckRename(notification.name);
+        break;
+    default:
+        break;
     }
 }
 
@@ -295,19 +318,25 @@ void CMainWnd::OnClick(const Notification& notification) {
     profile_bar_->OnClick(notification.name);
 }
 
-void CMainWnd::Minimize() { showMinimized(); }
+void CMainWnd::Minimize() {
+    showMinimized();
+}
 
-void CMainWnd::HideToTray() { hide(); }
+void CMainWnd::HideToTray() {
+    hide();
+}
 
 void CMainWnd::OpenWebsite() {
     const QString site = LangText(QStringLiteral("website_text"));
-    if (!site.isEmpty() && site != u"website_text") QDesktopServices::openUrl(QUrl::fromUserInput(site));
+    if (!site.isEmpty() && site != u"website_text")
+        QDesktopServices::openUrl(QUrl::fromUserInput(site));
 }
 
 // The window's own close (Alt+F4, the window manager) only hides it.
 void CMainWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (!ended_) hide();
+    if (!ended_)
+        hide();
 }
 
 // Application messages -------------------------------------------------------
@@ -326,16 +355,20 @@ intptr_t CMainWnd::HandleCustomMessage(const WindowMessage& message, bool& handl
         {kMsgDownloadFinished, &CMainWnd::OnDownloadFinished},
     }};
     handled = false;
-    if (ended_) return 0;
+    if (ended_)
+        return 0;
     for (const MessageRoute& route : kMessages)
-        if (route.msg == message.msg) handled = (this->*route.handler)(message);
+        if (route.msg == message.msg)
+            handled = (this->*route.handler)(message);
     return 0;
 }
 
 bool CMainWnd::OnTray(const WindowMessage& message) {
     DebugTrace("tray %ld\r\n", static_cast<long>(message.lParam));
-    if (message.lParam == kTrayLeftButtonUp) BringForward();
-    else if (message.lParam == kTrayRightButtonUp) OpenTrayMenu();
+    if (message.lParam == kTrayLeftButtonUp)
+        BringForward();
+    else if (message.lParam == kTrayRightButtonUp)
+        OpenTrayMenu();
     return false;
 }
 
@@ -352,15 +385,28 @@ void CMainWnd::OpenTrayMenu() {
 bool CMainWnd::OnMenuCommand(const WindowMessage& message) {
     const QString& name = message.text;
     for (const MenuCommand& command : kMenuCommands) {
-        if (name.compare(QLatin1String(command.name), Qt::CaseInsensitive) != 0) continue;
+        if (name.compare(QLatin1String(command.name), Qt::CaseInsensitive) != 0)
+            continue;
         const QString canonical = QLatin1String(command.name);
         switch (command.target) {
-            case MenuTarget::Configuration: BringForward(); break;
-            case MenuTarget::Exit: DestroyWindow(); break;
-            case MenuTarget::ImportProfile: profile_bar_->Import(); break;
-            case MenuTarget::ExportProfile: profile_bar_->Export(); break;
-            case MenuTarget::MacroPage: Page(PageId::Macro).HandleMenuCommand(canonical); break;
-            case MenuTarget::GunPage: Page(PageId::Gun).HandleMenuCommand(canonical); break;
+        case MenuTarget::Configuration:
+            BringForward();
+            break;
+        case MenuTarget::Exit:
+            DestroyWindow();
+            break;
+        case MenuTarget::ImportProfile:
+            profile_bar_->Import();
+            break;
+        case MenuTarget::ExportProfile:
+            profile_bar_->Export();
+            break;
+        case MenuTarget::MacroPage:
+            Page(PageId::Macro).HandleMenuCommand(canonical);
+            break;
+        case MenuTarget::GunPage:
+            Page(PageId::Gun).HandleMenuCommand(canonical);
+            break;
         }
         return false;
     }
@@ -404,23 +450,30 @@ bool CMainWnd::OnShowDpi(const WindowMessage& message) {
 
 void CMainWnd::CloseDpiOverlay() {
     dpi_timer_.stop();
-    if (dpi_msg_) dpi_msg_->close();  // deletes itself
+    if (dpi_msg_)
+        dpi_msg_->close(); // deletes itself
     dpi_msg_ = nullptr;
 }
 
 bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
-    const DeviceEventOutcome outcome = OnDeviceButtonEvent(message.wParam, message.lParam, CurrentProfile());
-    if (!outcome.changed()) return true;
-    for (auto& page : pages_) page->OnDeviceChange(outcome);
-    if (outcome.overlay_dpi_value) PostAppMessageTo(this, {kMsgDpiOverlay, 0, *outcome.overlay_dpi_value, {}});
+    const DeviceEventOutcome outcome =
+        OnDeviceButtonEvent(message.wParam, message.lParam, CurrentProfile());
+    if (!outcome.changed())
+        return true;
+    for (auto& page : pages_)
+        page->OnDeviceChange(outcome);
+    if (outcome.overlay_dpi_value)
+        PostAppMessageTo(this, {kMsgDpiOverlay, 0, *outcome.overlay_dpi_value, {}});
     if (outcome.save_profiles)
-        if (Status saved = store_->SaveProfiles(stores_.profiles); !saved) ReportSaveFailure(saved);
+        if (Status saved = store_->SaveProfiles(stores_.profiles); !saved)
+            ReportSaveFailure(saved);
     return true;
 }
 
 bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
     const PresenceChange change = device_->OnDevicePresence(message.wParam);
-    if (change == PresenceChange::kRemoved) hide();
+    if (change == PresenceChange::kRemoved)
+        hide();
     UpdateDeviceState();
     return true;
 }
@@ -428,12 +481,16 @@ bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
 // A download ended: the busy indicator goes when it was the last one asked
 // for, and the stores take what was sent.
 bool CMainWnd::OnDownloadFinished(const WindowMessage&) {
-    if (downloads_pending_ > 0) --downloads_pending_;
-    if (downloads_pending_ == 0 && ring_) ring_->hide();
+    if (downloads_pending_ > 0)
+        --downloads_pending_;
+    if (downloads_pending_ == 0 && ring_)
+        ring_->hide();
     Status saved = store_->SaveCurrentIndex(stores_.index);
-    if (saved) saved = store_->SaveProfiles(stores_.profiles);
-    if (!saved) ReportSaveFailure(saved);
+    if (saved)
+        saved = store_->SaveProfiles(stores_.profiles);
+    if (!saved)
+        ReportSaveFailure(saved);
     return true;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

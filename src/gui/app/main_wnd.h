@@ -5,12 +5,6 @@
 // message handler receives tray clicks, menu commands, device events, the
 // overlay timer, the worker's completions and the second start.
 
-#include <QIcon>
-#include <QPointer>
-#include <QTimer>
-
-#include <memory>
-
 #include "app/device_session.h"
 #include "app/dpi_msg.h"
 #include "app/setting_page.h"
@@ -19,6 +13,11 @@
 #include "model/store_files.h"
 #include "uikit/tray_icon.h"
 #include "uikit/window_base.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -34,9 +33,10 @@ inline constexpr char kSaveFailedKey[] = "save_failed_text";
 class CMainWnd : public WindowImplBase {
     Q_OBJECT
 
-public:
-    // `dialogs` answers questions and file dialogs (the desktop's when null).
-    explicit CMainWnd(std::unique_ptr<UserDialogs> dialogs = nullptr);
+  public:
+    // `dialogs` answers questions and file dialogs (the desktop's when null);
+    // `pages` are the setting pages (this build's when empty).
+    explicit CMainWnd(std::unique_ptr<UserDialogs> dialogs = nullptr, SettingPages pages = {});
     ~CMainWnd() override;
 
     // The start-up visibility: shown (centred) only when the mouse was found
@@ -68,7 +68,7 @@ public:
     CTrayIcon& Tray() { return tray_; }
     CDPIMsg* DpiOverlay() const { return dpi_msg_; }
 
-protected:
+  protected:
     QString GetSkinFile() const override { return QStringLiteral("main.xml"); }
     QString GetWindowClassName() const override { return QLatin1String(kMainWindowClassName); }
     Qt::WindowFlags GetWindowFlags() const override { return Qt::Window | Qt::FramelessWindowHint; }
@@ -78,7 +78,7 @@ protected:
     intptr_t HandleCustomMessage(const WindowMessage& message, bool& handled) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     struct MessageRoute;
     struct ClickRoute;
 
@@ -117,7 +117,7 @@ private:
     CTrayIcon tray_;
     QIcon logo_;
     QPointer<CDPIMsg> dpi_msg_;
-    QTimer dpi_timer_;  // timer 52
+    QTimer dpi_timer_; // timer 52
     QPointer<QStackedWidget> config_tab_;
     QPointer<QStackedWidget> main_tab_;
     QPointer<QWidget> ring_;
@@ -125,4 +125,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

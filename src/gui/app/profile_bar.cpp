@@ -1,13 +1,5 @@
 #include "app/profile_bar.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QStandardItemModel>
-
-#include <optional>
-
 #include "app/main_wnd.h"
 #include "app/user_dialogs.h"
 #include "common/program_folder.h"
@@ -18,24 +10,33 @@
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <optional>
+
 namespace mousecfg {
 namespace {
 
 QString ProfileName(const ProfileRecord& profile) {
-    return QString::fromStdU16String(ReadName(std::span<const char16_t, kNameUnits>(profile.profile_name)));
+    return QString::fromStdU16String(
+        ReadName(std::span<const char16_t, kNameUnits>(profile.profile_name)));
 }
 
-}  // namespace
+} // namespace
 
 FileFilter ProfileFileFilter() {
-    return {QStringLiteral("Profile Data"), QStringLiteral("*.pbin;*.PBIN"), QStringLiteral("pbin")};
+    return {QStringLiteral("Profile Data"), QStringLiteral("*.pbin;*.PBIN"),
+            QStringLiteral("pbin")};
 }
 
 CProfileBar::CProfileBar(CMainWnd& window)
-    : window_(window),
-      combo_(window.FindControl<QComboBox>(QStringLiteral("profile_combo"))),
+    : window_(window), combo_(window.FindControl<QComboBox>(QStringLiteral("profile_combo"))),
       name_edit_(window.FindControl<QLineEdit>(QStringLiteral("edit_profile_name"))) {
-    if (name_edit_) name_edit_->setMaxLength(kMaxNameLength);
+    if (name_edit_)
+        name_edit_->setMaxLength(kMaxNameLength);
 }
 
 void CProfileBar::Fill() {
@@ -43,13 +44,15 @@ void CProfileBar::Fill() {
         const QSignalBlocker quiet(combo_);
         combo_->clear();
     }
-    for (const ProfileRecord& profile : window_.Stores().profiles) AddItem(ProfileName(profile));
+    for (const ProfileRecord& profile : window_.Stores().profiles)
+        AddItem(ProfileName(profile));
     force_reselect_ = true;
     SelectItem(window_.Stores().index.current_profile_index);
 }
 
 void CProfileBar::AddItem(const QString& name) {
-    if (!combo_) return;
+    if (!combo_)
+        return;
     const QSignalBlocker quiet(combo_);
     combo_->addItem(name);
     if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
@@ -66,29 +69,41 @@ void CProfileBar::SelectItem(int index) {
 
 void CProfileBar::Select(int index) {
     LoadedStores& stores = window_.Stores();
-    if (index < 0 || static_cast<std::size_t>(index) >= stores.profiles.size()) return;
-    if (index == stores.index.current_profile_index && !force_reselect_) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= stores.profiles.size())
+        return;
+    if (index == stores.index.current_profile_index && !force_reselect_)
+        return;
     force_reselect_ = false;
     stores.index.current_profile_index = index;
-    if (name_edit_) name_edit_->setText(CurrentName());
+    if (name_edit_)
+        name_edit_->setText(CurrentName());
     window_.ReloadPages();
 }
 
-QString CProfileBar::CurrentName() const { return ProfileName(window_.CurrentProfile()); }
+QString CProfileBar::CurrentName() const {
+    return ProfileName(window_.CurrentProfile());
+}
 
-QString CProfileBar::DataFolder() const { return QString::fromStdString(ProgramPath("Data").string()); }
+QString CProfileBar::DataFolder() const {
+    return QString::fromStdString(ProgramPath("Data").string());
+}
 
 void CProfileBar::OnClick(const QString& name) {
-    if (name == u"btn_add_profile") Add();
-    else if (name == u"btn_delete_profile") Delete();
-    else if (name == u"btn_reset_profile") Reset();
-    else if (name == u"btn_menu_profile") OpenMenu();
+    if (name == u"btn_add_profile")
+        Add();
+    else if (name == u"btn_delete_profile")
+        Delete();
+    else if (name == u"btn_reset_profile")
+        Reset();
+    else if (name == u"btn_menu_profile")
+        OpenMenu();
 }
 
 void CProfileBar::Add() {
     LoadedStores& stores = window_.Stores();
-    const auto added = AddProfile(stores.profiles, window_.Description().DefaultProfile(),
-                                  LangText(QStringLiteral("profile_text")).toStdU16String(), window_.Store());
+    const auto added =
+        AddProfile(stores.profiles, window_.Description().DefaultProfile(),
+                   LangText(QStringLiteral("profile_text")).toStdU16String(), window_.Store());
     if (!added) {
         window_.ReportSaveFailure(Error{added.error()});
         return;
@@ -99,8 +114,10 @@ void CProfileBar::Add() {
 
 void CProfileBar::Delete() {
     LoadedStores& stores = window_.Stores();
-    if (!CanDeleteProfile(stores.profiles)) return;
-    if (window_.Dialogs().Ask(&window_, QLatin1String(kWarningTitleKey), QStringLiteral("delete_profile_text"), true) != 1)
+    if (!CanDeleteProfile(stores.profiles))
+        return;
+    if (window_.Dialogs().Ask(&window_, QLatin1String(kWarningTitleKey),
+                              QStringLiteral("delete_profile_text"), true) != 1)
         return;
     const auto index = static_cast<std::size_t>(stores.index.current_profile_index);
     const auto next = DeleteProfile(stores.profiles, index, window_.Store());
@@ -119,21 +136,26 @@ void CProfileBar::Delete() {
 }
 
 void CProfileBar::CheckRename(const QString& control) {
-    if (control != u"edit_profile_name" || !name_edit_) return;
+    if (control != u"edit_profile_name" || !name_edit_)
+        return;
     LoadedStores& stores = window_.Stores();
     const auto index = static_cast<std::size_t>(stores.index.current_profile_index);
-    const auto renamed = RenameProfile(stores.profiles, index, name_edit_->text().toStdU16String(), window_.Store());
+    const auto renamed =
+        RenameProfile(stores.profiles, index, name_edit_->text().toStdU16String(), window_.Store());
     if (!renamed) {
         name_edit_->setText(CurrentName());
         window_.ReportSaveFailure(Error{renamed.error()});
         return;
     }
-    if (*renamed == RenameOutcome::kRefused) name_edit_->setText(CurrentName());
-    else if (*renamed == RenameOutcome::kRenamed && combo_) combo_->setItemText(static_cast<int>(index), CurrentName());
+    if (*renamed == RenameOutcome::kRefused)
+        name_edit_->setText(CurrentName());
+    else if (*renamed == RenameOutcome::kRenamed && combo_)
+        combo_->setItemText(static_cast<int>(index), CurrentName());
 }
 
 void CProfileBar::Reset() {
-    if (window_.Dialogs().Ask(&window_, QLatin1String(kWarningTitleKey), QStringLiteral("reset_profile_text"), true) != 1)
+    if (window_.Dialogs().Ask(&window_, QLatin1String(kWarningTitleKey),
+                              QStringLiteral("reset_profile_text"), true) != 1)
         return;
     ResetProfile(window_.CurrentProfile(), window_.Description().DefaultProfile());
     window_.ReloadPages();
@@ -142,20 +164,24 @@ void CProfileBar::Reset() {
 
 void CProfileBar::OpenMenu() {
     auto* button = window_.FindControl<QPushButton>(QStringLiteral("btn_menu_profile"));
-    if (!button) return;
+    if (!button)
+        return;
     const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
     if (auto menu = CMenuWnd::Open(QStringLiteral("profilemenu.xml"), &window_, at); !menu)
         DebugTrace("%s\r\n", menu.error().c_str());
 }
 
 void CProfileBar::Import() {
-    const QString file = window_.Dialogs().OpenFileName(&window_, ProfileFileFilter(), DataFolder());
-    if (file.isEmpty()) return;
+    const QString file =
+        window_.Dialogs().OpenFileName(&window_, ProfileFileFilter(), DataFolder());
+    if (file.isEmpty())
+        return;
     LoadedStores& stores = window_.Stores();
     const auto imported = ImportProfile(stores.profiles, file.toStdU16String(), window_.Store());
     if (!imported) {
         DebugTrace("%s\r\n", imported.error().c_str());
-        window_.Dialogs().Tell(&window_, QLatin1String(kWarningTitleKey), QLatin1String(kImportFailedKey));
+        window_.Dialogs().Tell(&window_, QLatin1String(kWarningTitleKey),
+                               QLatin1String(kImportFailedKey));
         return;
     }
     AddItem(ProfileName(stores.profiles[*imported]));
@@ -163,12 +189,15 @@ void CProfileBar::Import() {
 }
 
 void CProfileBar::Export() {
-    const QString file = window_.Dialogs().SaveFileName(&window_, ProfileFileFilter(), DataFolder());
-    if (file.isEmpty()) return;
+    const QString file =
+        window_.Dialogs().SaveFileName(&window_, ProfileFileFilter(), DataFolder());
+    if (file.isEmpty())
+        return;
     if (Status written = ExportProfile(window_.CurrentProfile(), file.toStdU16String()); !written) {
         DebugTrace("%s\r\n", written.error().c_str());
-        window_.Dialogs().Tell(&window_, QLatin1String(kWarningTitleKey), QLatin1String(kExportFailedKey));
+        window_.Dialogs().Tell(&window_, QLatin1String(kWarningTitleKey),
+                               QLatin1String(kExportFailedKey));
     }
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

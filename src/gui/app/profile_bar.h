@@ -23,7 +23,7 @@ inline constexpr char kExportFailedKey[] = "export_profile_failed_text";
 FileFilter ProfileFileFilter();
 
 class CProfileBar {
-public:
+  public:
     explicit CProfileBar(CMainWnd& window);
 
     // Fills the combo from the list and selects the current profile.
@@ -42,7 +42,7 @@ public:
     void Import();
     void Export();
 
-private:
+  private:
     // Selects row `index` in the combo and makes it the current profile.
     void SelectItem(int index);
     void AddItem(const QString& name);
@@ -55,4 +55,4 @@ private:
     bool force_reselect_ = false;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

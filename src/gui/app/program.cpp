@@ -1,9 +1,5 @@
 #include "app/program.h"
 
-#include <QApplication>
-
-#include <cstring>
-
 #include "app/main_wnd.h"
 #include "app/single_instance.h"
 #include "common/program_folder.h"
@@ -11,17 +7,21 @@
 #include "uikit/language.h"
 #include "uikit/skin_loader.h"
 
+#include <QApplication>
+#include <cstring>
+
 namespace mousecfg {
 namespace {
 
 // Only whether there are arguments matters; their length is traced.
 int CommandLineLength(int argc, char** argv) {
     int length = 0;
-    for (int i = 1; i < argc; ++i) length += static_cast<int>(std::strlen(argv[i])) + (i > 1 ? 1 : 0);
+    for (int i = 1; i < argc; ++i)
+        length += static_cast<int>(std::strlen(argv[i])) + (i > 1 ? 1 : 0);
     return length;
 }
 
-}  // namespace
+} // namespace
 
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -29,23 +29,27 @@ int RunProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("mousecfg"));
 
     SingleInstance instance;
-    if (!instance.Acquire()) return 1;
+    if (!instance.Acquire())
+        return 1;
 
     const int length = CommandLineLength(argc, argv);
     DebugTrace("ilen = %d\r\n", length);
 
-    if (Status loaded = LoadLanguage(QString::fromStdString(ProgramPath("Language").string())); !loaded)
+    if (Status loaded = LoadLanguage(QString::fromStdString(ProgramPath("Language").string()));
+        !loaded)
         DebugTrace("%s\r\n", loaded.error().c_str());
-    if (Status themed = ApplyTheme(app); !themed) DebugTrace("%s\r\n", themed.error().c_str());
+    if (Status themed = ApplyTheme(app); !themed)
+        DebugTrace("%s\r\n", themed.error().c_str());
 
     CMainWnd window;
     if (Status created = window.Create(QLatin1String(kMainWindowClassName)); !created) {
         ReportFatalSkinError(QString::fromStdString(created.error()));
         return 0;
     }
-    if (window.Ended()) return 0;  // the firmware updater took over
+    if (window.Ended())
+        return 0; // the firmware updater took over
     window.ShowAtStart(length == 0);
     return QApplication::exec();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

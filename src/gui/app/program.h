@@ -7,4 +7,4 @@ namespace mousecfg {
 
 int RunProgram(int argc, char** argv);
 
-}  // namespace mousecfg
+} // namespace mousecfg

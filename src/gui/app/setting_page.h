@@ -3,15 +3,14 @@
 // registered under their container names, plus the few calls the window makes
 // into them. Each page fills in what it needs; the defaults do nothing.
 
-#include <QString>
-
-#include <array>
-#include <cstddef>
-#include <memory>
-
 #include "device/device_events.h"
 #include "uikit/app_message.h"
 #include "uikit/notify.h"
+
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <memory>
 
 namespace mousecfg {
 
@@ -21,11 +20,11 @@ enum class PageId : std::size_t { Button, Performance, Light, Macro, Gun };
 inline constexpr std::size_t kPageCount = 5;
 
 // The container names in the skin, in registration order.
-inline constexpr std::array<const char*, kPageCount> kPageNames = {"ButtonPage", "PerformancePage", "LightPage",
-                                                                   "MacroPage", "GunPage"};
+inline constexpr std::array<const char*, kPageCount> kPageNames = {
+    "ButtonPage", "PerformancePage", "LightPage", "MacroPage", "GunPage"};
 
 class CSettingPage : public CNotifyPump {
-public:
+  public:
     // Initialisation step 1: the window the page lives in.
     void SetOwner(CMainWnd* window) { window_ = window; }
     // Initialisation step 7, after the controls exist.
@@ -41,10 +40,10 @@ public:
     // true when it was one.
     virtual bool HandleMenuCommand(const QString&) { return false; }
 
-protected:
+  protected:
     CMainWnd* Owner() const { return window_; }
 
-private:
+  private:
     CMainWnd* window_ = nullptr;
 };
 
@@ -53,4 +52,4 @@ using SettingPages = std::array<std::unique_ptr<CSettingPage>, kPageCount>;
 // The pages of this build, indexed by PageId.
 SettingPages MakeSettingPages();
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -6,8 +6,9 @@ namespace mousecfg {
 // is a page that reacts to nothing.
 SettingPages MakeSettingPages() {
     SettingPages pages;
-    for (auto& page : pages) page = std::make_unique<CSettingPage>();
+    for (auto& page : pages)
+        page = std::make_unique<CSettingPage>();
     return pages;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,13 +1,12 @@
 #include "app/single_instance.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
-
-#include <unistd.h>
-
 #include "common/messages.h"
 #include "common/trace.h"
 #include "uikit/app_message.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <unistd.h>
 
 namespace mousecfg {
 namespace {
@@ -17,20 +16,24 @@ namespace {
 constexpr int kConnectTimeoutMs = 1000;
 const QByteArray kHandledReply = QByteArrayLiteral("handled\n");
 
-}  // namespace
+} // namespace
 
 QString InstanceSocketName() {
-    return QStringLiteral("%1-%2").arg(QLatin1String(kInstanceName)).arg(static_cast<qulonglong>(::getuid()));
+    return QStringLiteral("%1-%2")
+        .arg(QLatin1String(kInstanceName))
+        .arg(static_cast<qulonglong>(::getuid()));
 }
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance() {
-    if (server_) server_->close();
+    if (server_)
+        server_->close();
 }
 
 bool SingleInstance::Acquire() {
-    if (HandOver()) return false;
+    if (HandOver())
+        return false;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(InstanceSocketName())) {
@@ -49,10 +52,12 @@ bool SingleInstance::Acquire() {
 bool SingleInstance::HandOver() {
     QLocalSocket socket;
     socket.connectToServer(InstanceSocketName());
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
     socket.write(QByteArray::number(kMsgSecondInstance) + '\n');
     socket.flush();
-    while (socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine()) socket.waitForReadyRead(-1);
+    while (socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine())
+        socket.waitForReadyRead(-1);
     return true;
 }
 
@@ -60,9 +65,11 @@ void SingleInstance::Serve() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         connect(client, &QLocalSocket::readyRead, client, [client] {
-            if (!client->canReadLine()) return;
+            if (!client->canReadLine())
+                return;
             const bool ok = client->readLine().trimmed().toUInt() == kMsgSecondInstance;
-            if (ok) SendAppMessage(kMsgSecondInstance);
+            if (ok)
+                SendAppMessage(kMsgSecondInstance);
             client->write(kHandledReply);
             client->flush();
             client->disconnectFromServer();
@@ -70,4 +77,4 @@ void SingleInstance::Serve() {
     }
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

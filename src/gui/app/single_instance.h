@@ -20,7 +20,7 @@ QString InstanceSocketName();
 class SingleInstance : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -28,11 +28,11 @@ public:
     // copy answered: it has been sent 1037 and has handled it.
     bool Acquire();
 
-private:
+  private:
     bool HandOver();
     void Serve();
 
     QLocalServer* server_ = nullptr;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

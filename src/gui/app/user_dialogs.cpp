@@ -1,8 +1,8 @@
 #include "app/user_dialogs.h"
 
-#include <QFileDialog>
-
 #include "uikit/msg_wnd.h"
+
+#include <QFileDialog>
 
 namespace mousecfg {
 namespace {
@@ -13,28 +13,33 @@ QString NameFilter(const FileFilter& filter) {
     return QStringLiteral("%1 (%2)").arg(filter.description, patterns);
 }
 
-}  // namespace
+} // namespace
 
-int DesktopDialogs::Ask(QWidget* owner, const QString& titleKey, const QString& messageKey, bool cover) {
+int DesktopDialogs::Ask(QWidget* owner, const QString& titleKey, const QString& messageKey,
+                        bool cover) {
     return CMsgWnd::MessageBox(owner, titleKey, messageKey, cover);
 }
 
-QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter, const QString& folder) {
+QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
+                                     const QString& folder) {
     QFileDialog dialog(owner, QString(), folder, NameFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
     return dialog.selectedFiles().constFirst();
 }
 
-QString DesktopDialogs::SaveFileName(QWidget* owner, const FileFilter& filter, const QString& folder) {
+QString DesktopDialogs::SaveFileName(QWidget* owner, const FileFilter& filter,
+                                     const QString& folder) {
     QFileDialog dialog(owner, QString(), folder, NameFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(filter.default_suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
     return dialog.selectedFiles().constFirst();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

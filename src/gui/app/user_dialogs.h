@@ -12,31 +12,37 @@ namespace mousecfg {
 // One file type for the file dialogs: "Profile Data" with "*.pbin;*.PBIN".
 struct FileFilter {
     QString description;
-    QString patterns;  // ';'-separated
-    QString default_suffix;  // for saving; without the dot
+    QString patterns;       // ';'-separated
+    QString default_suffix; // for saving; without the dot
 };
 
 class UserDialogs {
-public:
+  public:
     virtual ~UserDialogs() = default;
 
     // A confirmation: 1 when the user chose OK. With `cover` the owner's
     // covering layer is shown while it is open.
-    virtual int Ask(QWidget* owner, const QString& titleKey, const QString& messageKey, bool cover = false) = 0;
+    virtual int Ask(QWidget* owner, const QString& titleKey, const QString& messageKey,
+                    bool cover = false) = 0;
     // A message the user only acknowledges.
-    virtual void Tell(QWidget* owner, const QString& titleKey, const QString& messageKey) { Ask(owner, titleKey, messageKey); }
+    virtual void Tell(QWidget* owner, const QString& titleKey, const QString& messageKey) {
+        Ask(owner, titleKey, messageKey);
+    }
     // An existing file to read; empty when cancelled.
-    virtual QString OpenFileName(QWidget* owner, const FileFilter& filter, const QString& folder) = 0;
+    virtual QString OpenFileName(QWidget* owner, const FileFilter& filter,
+                                 const QString& folder) = 0;
     // A file to write (overwriting asks first); empty when cancelled.
-    virtual QString SaveFileName(QWidget* owner, const FileFilter& filter, const QString& folder) = 0;
+    virtual QString SaveFileName(QWidget* owner, const FileFilter& filter,
+                                 const QString& folder) = 0;
 };
 
 // The message box (CMsgWnd) and the desktop's file dialogs.
 class DesktopDialogs final : public UserDialogs {
-public:
-    int Ask(QWidget* owner, const QString& titleKey, const QString& messageKey, bool cover) override;
+  public:
+    int Ask(QWidget* owner, const QString& titleKey, const QString& messageKey,
+            bool cover) override;
     QString OpenFileName(QWidget* owner, const FileFilter& filter, const QString& folder) override;
     QString SaveFileName(QWidget* owner, const FileFilter& filter, const QString& folder) override;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

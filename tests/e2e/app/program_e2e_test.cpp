@@ -3,18 +3,17 @@
 // and ending from the tray menu. The mouse is the simulated one, present or
 // not; windows are found by their titles with xdotool and xwininfo.
 
+#include "support/kit_fixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
+#include <csignal>
 #include <gtest/gtest.h>
-
 #include <memory>
-
-#include "support/kit_fixture.h"
 
 namespace mousecfg::testing {
 namespace {
@@ -37,7 +36,7 @@ int VisibleWindows(const QString& title) {
 
 struct XWindow {
     QString id;
-    QRect geometry;  // absolute
+    QRect geometry; // absolute
 };
 
 // The program's windows titled "mousecfg" that are mapped: the tray icon
@@ -48,10 +47,12 @@ QList<XWindow> ProgramWindowsNamedAfterIt() {
     QList<XWindow> windows;
     for (const QString& text : RunTool("xwininfo", {"-root", "-tree"}).split('\n')) {
         const auto m = line.match(text);
-        if (!m.hasMatch()) continue;
-        if (!RunTool("xwininfo", {"-id", m.captured(1)}).contains("IsViewable")) continue;
-        windows.append({m.captured(1), QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
-                                             m.captured(3).toInt())});
+        if (!m.hasMatch())
+            continue;
+        if (!RunTool("xwininfo", {"-id", m.captured(1)}).contains("IsViewable"))
+            continue;
+        windows.append({m.captured(1), QRect(m.captured(4).toInt(), m.captured(5).toInt(),
+                                             m.captured(2).toInt(), m.captured(3).toInt())});
     }
     return windows;
 }
@@ -59,17 +60,21 @@ QList<XWindow> ProgramWindowsNamedAfterIt() {
 // The tray icon is the small one in the panel at the top of the screen.
 std::optional<QPoint> TrayIconCenter() {
     for (const XWindow& w : ProgramWindowsNamedAfterIt())
-        if (w.geometry.height() <= 40 && w.geometry.top() < 40) return w.geometry.center();
+        if (w.geometry.height() <= 40 && w.geometry.top() < 40)
+            return w.geometry.center();
     return std::nullopt;
 }
 
 QStringList MenuIds() {
     QStringList ids;
     for (const XWindow& w : ProgramWindowsNamedAfterIt())
-        if (w.geometry.height() > 40) ids << w.id;
+        if (w.geometry.height() > 40)
+            ids << w.id;
     return ids;
 }
-int OpenMenus() { return static_cast<int>(MenuIds().size()); }
+int OpenMenus() {
+    return static_cast<int>(MenuIds().size());
+}
 
 // A process that already ended counts as finished (waitForFinished says no).
 bool Ends(QProcess& process) {
@@ -77,15 +82,17 @@ bool Ends(QProcess& process) {
 }
 
 void Click(QPoint at, int button) {
-    ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
-                                            QString::number(button)}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                                      "click", QString::number(button)}),
+        0);
     QTest::qWait(QApplication::doubleClickInterval() + 200);
 }
 
 // Clicks `at` (window coordinates) in the visible window titled `title`.
 void ClickInWindow(const QString& title, QPoint at) {
-    const QString id = RunTool("xdotool", {"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+    const QString id =
+        RunTool("xdotool", {"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
     ASSERT_FALSE(id.isEmpty()) << title.toStdString();
     ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--window", id, QString::number(at.x()),
                                             QString::number(at.y()), "click", "1"}),
@@ -102,7 +109,7 @@ void Key(const QStringList& keys) {
 }
 
 class ProgramE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(scratch_.isValid());
         const QString build = QStringLiteral(MOUSECFG_BUILD_HOME);
@@ -167,10 +174,25 @@ TEST_F(ProgramE2E, ASecondStartEndsWithOneAndBringsTheFirstForward) {
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+TEST_F(ProgramE2E, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
+    QProcess& crashed = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(crashed));
+    ::kill(static_cast<pid_t>(crashed.processId()), SIGKILL);
+    ASSERT_TRUE(crashed.waitForFinished(kStartMs));
+    QProcess& next = Start(true);
+    ASSERT_TRUE(Ready(next));
+    EXPECT_EQ(next.state(), QProcess::Running);
+    EXPECT_TRUE(WaitFor([] { return VisibleWindows("^Gaming Mouse Settings$") == 1; }, 5000));
+    // And it is the one copy now: a further start hands over and ends.
+    QProcess& third = Start(true);
+    ASSERT_TRUE(Ends(third));
+    EXPECT_EQ(third.exitCode(), 1);
+}
+
 TEST_F(ProgramE2E, ASecondStartWithoutTheMouseGetsTheNoDeviceMessage) {
     QProcess& first = Start(false);
     ASSERT_TRUE(Ready(first));
-    EXPECT_EQ(VisibleWindows("^Gaming Mouse Settings$"), 0);  // no mouse: in the tray
+    EXPECT_EQ(VisibleWindows("^Gaming Mouse Settings$"), 0); // no mouse: in the tray
     QProcess& second = Start(false);
     ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, kStartMs));
     // The second copy waits until the first has handled the request.
@@ -186,11 +208,12 @@ TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
     QProcess& program = Start(false);
     ASSERT_TRUE(Ready(program));
     std::optional<QPoint> icon;
-    ASSERT_TRUE(WaitFor([&] { return (icon = TrayIconCenter()).has_value(); }, kStartMs)) << "icon never docked";
+    ASSERT_TRUE(WaitFor([&] { return (icon = TrayIconCenter()).has_value(); }, kStartMs))
+        << "icon never docked";
 
     Click(*icon, 1);
     ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, 5000));
-    Click(*icon, 1);  // while it is open: nothing more
+    Click(*icon, 1); // while it is open: nothing more
     EXPECT_EQ(VisibleWindows("^MsgWnd$"), 1);
     ClickInWindow("^MsgWnd$", kMsgOk);
     ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 0; }, 5000));
@@ -200,15 +223,16 @@ TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
     ASSERT_TRUE(WaitFor([] { return OpenMenus() == 1; }, 5000));
     const QString first_menu = MenuIds().value(0);
     Click(*icon, 3);
-    ASSERT_TRUE(WaitFor([&] { return OpenMenus() == 1 && MenuIds().value(0) != first_menu; }, 5000));
+    ASSERT_TRUE(
+        WaitFor([&] { return OpenMenus() == 1 && MenuIds().value(0) != first_menu; }, 5000));
     QTest::qWait(300);
     EXPECT_EQ(OpenMenus(), 1);
 
-    Key({"Up", "Return"});  // "exit", the last entry
+    Key({"Up", "Return"}); // "exit", the last entry
     ASSERT_TRUE(Ends(program));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-}  // namespace
-}  // namespace mousecfg::testing
+} // namespace
+} // namespace mousecfg::testing

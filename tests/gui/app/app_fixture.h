@@ -4,53 +4,59 @@
 // factory profile, a trace of every call the mouse received, and scripted
 // answers to every question and file dialog.
 
+#include "app/main_wnd.h"
+#include "app/setting_page.h"
+#include "app/user_dialogs.h"
+#include "common/trace.h"
+#include "support/kit_fixture.h"
+#include "uikit/language.h"
+#include "uikit/skin_loader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app/main_wnd.h"
-#include "support/kit_fixture.h"
-#include "app/setting_page.h"
-#include "app/user_dialogs.h"
-#include "common/trace.h"
-#include "uikit/language.h"
-#include "uikit/skin_loader.h"
 
 namespace mousecfg::testing {
 
 // Answers from a script, and a record of what was asked.
 class ScriptedDialogs final : public UserDialogs {
-public:
+  public:
     struct Shared {
-        std::vector<QString> asked;  // message keys, Ask and Tell alike
-        std::deque<int> answers;     // next Ask results; 0 when empty
-        std::deque<QString> files;   // next file names; cancel when empty
+        std::vector<QString> asked; // message keys, Ask and Tell alike
+        std::deque<int> answers;    // next Ask results; 0 when empty
+        std::deque<QString> files;  // next file names; cancel when empty
     };
     explicit ScriptedDialogs(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
     int Ask(QWidget*, const QString&, const QString& messageKey, bool) override {
         shared_->asked.push_back(messageKey);
-        if (shared_->answers.empty()) return 0;
+        if (shared_->answers.empty())
+            return 0;
         const int answer = shared_->answers.front();
         shared_->answers.pop_front();
         return answer;
     }
-    void Tell(QWidget*, const QString&, const QString& messageKey) override { shared_->asked.push_back(messageKey); }
-    QString OpenFileName(QWidget*, const FileFilter&, const QString&) override { return NextFile(); }
-    QString SaveFileName(QWidget*, const FileFilter&, const QString&) override { return NextFile(); }
+    void Tell(QWidget*, const QString&, const QString& messageKey) override {
+        shared_->asked.push_back(messageKey);
+    }
+    QString OpenFileName(QWidget*, const FileFilter&, const QString&) override {
+        return NextFile();
+    }
+    QString SaveFileName(QWidget*, const FileFilter&, const QString&) override {
+        return NextFile();
+    }
 
-private:
+  private:
     QString NextFile() {
-        if (shared_->files.empty()) return {};
+        if (shared_->files.empty())
+            return {};
         QString file = shared_->files.front();
         shared_->files.pop_front();
         return file;
@@ -60,7 +66,7 @@ private:
 
 // A page that keeps what the window hands it.
 class RecordingPage final : public CSettingPage {
-public:
+  public:
     int reloads = 0;
     std::vector<DeviceEventOutcome> changes;
     std::vector<unsigned> messages;
@@ -80,12 +86,12 @@ public:
 
 struct MouseSetup {
     bool present = true;
-    const char* firmware = "0102";  // the shipped expectation is 1.2
+    const char* firmware = "0102"; // the shipped expectation is 1.2
     bool firmware_check = true;
 };
 
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
         QDir home(home_.path());
@@ -101,7 +107,7 @@ protected:
         ASSERT_TRUE(QFile::copy(build + "/Data/Default.pbin", home.filePath("Data/Default.pbin")));
         qputenv("MOUSECFG_HOME", home_.path().toUtf8());
         qputenv("VMOUSE_TRACE", Path("trace.txt").toUtf8());
-        qputenv("VMOUSE_KEY", "");  // our Data.ini has no link key
+        qputenv("VMOUSE_KEY", ""); // our Data.ini has no link key
         qunsetenv("VMOUSE_CONTROL");
         qunsetenv("MOUSECFG_LANG");
         plugin_ = dlopen((build + "/Torvane.so").toUtf8().constData(), RTLD_NOW);
@@ -114,7 +120,8 @@ protected:
     void TearDown() override {
         window_.reset();
         SetTraceSink(nullptr);
-        if (plugin_) dlclose(plugin_);
+        if (plugin_)
+            dlclose(plugin_);
         qunsetenv("MOUSECFG_HOME");
     }
 
@@ -123,10 +130,12 @@ protected:
     void WriteDataIni(const MouseSetup& setup) {
         QFile ini(Path("Data.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(QStringLiteral("[Default]\nVID=3A7C\nPID=51E2\nSensor=3335\nDistance=1\nDistance_Min=00\n"
-                                 "Distance_Max=02\nDistance_Value=1,2,3,0,0,0,0,0\nVer_H=1\nVer_L=2\nUpdate=%1\n")
-                      .arg(setup.firmware_check ? 1 : 0)
-                      .toUtf8());
+        ini.write(
+            QStringLiteral(
+                "[Default]\nVID=3A7C\nPID=51E2\nSensor=3335\nDistance=1\nDistance_Min=00\n"
+                "Distance_Max=02\nDistance_Value=1,2,3,0,0,0,0,0\nVer_H=1\nVer_L=2\nUpdate=%1\n")
+                .arg(setup.firmware_check ? 1 : 0)
+                .toUtf8());
     }
 
     // Builds the window as the program does, on a mouse set up as asked.
@@ -136,9 +145,12 @@ protected:
         qputenv("VMOUSE_FIRMWARE", setup.firmware);
         ResetMouse();
         SettingPages pages;
-        for (auto& page : pages) page = std::make_unique<RecordingPage>();
-        for (std::size_t i = 0; i < kPageCount; ++i) pages_[i] = static_cast<RecordingPage*>(pages[i].get());
-        window_ = std::make_unique<CMainWnd>(std::make_unique<ScriptedDialogs>(dialogs_), std::move(pages));
+        for (auto& page : pages)
+            page = std::make_unique<RecordingPage>();
+        for (std::size_t i = 0; i < kPageCount; ++i)
+            pages_[i] = static_cast<RecordingPage*>(pages[i].get());
+        window_ = std::make_unique<CMainWnd>(std::make_unique<ScriptedDialogs>(dialogs_),
+                                             std::move(pages));
         const Status created = window_->Create(QStringLiteral("Mouse Driver"));
         EXPECT_TRUE(created) << (created ? "" : created.error());
         return *window_;
@@ -148,7 +160,7 @@ protected:
         using Fn = void (*)();
         auto reset = reinterpret_cast<Fn>(dlsym(plugin_, "VMouse_Reset"));
         ASSERT_NE(reset, nullptr);
-        QFile::remove(Path("trace.txt"));  // before the mouse opens it again
+        QFile::remove(Path("trace.txt")); // before the mouse opens it again
         reset();
     }
 
@@ -165,16 +177,19 @@ protected:
     QStringList MouseCalls() const {
         QFile file(Path("trace.txt"));
         QStringList calls;
-        if (!file.open(QIODevice::ReadOnly)) return calls;
+        if (!file.open(QIODevice::ReadOnly))
+            return calls;
         for (const QByteArray& line : file.readAll().split('\n')) {
             const qsizetype space = line.indexOf(' ');
-            if (space > 0) calls << QString::fromLatin1(line.mid(space + 1));
+            if (space > 0)
+                calls << QString::fromLatin1(line.mid(space + 1));
         }
         return calls;
     }
     int CountCalls(const QString& prefix) const {
         int n = 0;
-        for (const QString& call : MouseCalls()) n += call.startsWith(prefix) ? 1 : 0;
+        for (const QString& call : MouseCalls())
+            n += call.startsWith(prefix) ? 1 : 0;
         return n;
     }
 
@@ -189,4 +204,4 @@ protected:
     std::unique_ptr<CMainWnd> window_;
 };
 
-}  // namespace mousecfg::testing
+} // namespace mousecfg::testing

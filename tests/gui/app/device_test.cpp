@@ -1,17 +1,17 @@
 // Apply and the mouse's own events, through the simulated mouse: the
 // download on the wire, the stores saved after it, arrival and removal, stage,
 // rate and mode changes, and the DPI overlay.
+#include "app/dpi_msg.h"
+#include "app_fixture.h"
+#include "model/dpi_text.h"
+#include "model/store_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSystemTrayIcon>
 #include <QTest>
-
-#include "app/dpi_msg.h"
-#include "app_fixture.h"
-#include "model/dpi_text.h"
-#include "model/store_files.h"
 
 namespace mousecfg::testing {
 namespace {
@@ -41,7 +41,7 @@ TEST_F(DeviceTest, ApplySendsTheProfileAndThenSavesTheStores) {
     ASSERT_TRUE(WaitForDownload(window));
     EXPECT_FALSE(ring->isVisible());
     EXPECT_EQ(CountCalls("SET 08aaccee"), 1);
-    EXPECT_GT(CountCalls("WRITE "), 0);  // the data packets went out too
+    EXPECT_GT(CountCalls("WRITE "), 0); // the data packets went out too
     EXPECT_TRUE(QFile::exists(Path("Data/Data.bin")));
     EXPECT_EQ(SavedCurrentProfile(Path("Data")).report_rate_index, 1);
     EXPECT_TRUE(Asked().empty());
@@ -62,12 +62,12 @@ TEST_F(DeviceTest, ArrivalOpensOnceAndRemovalHidesTheWindow) {
     CMainWnd& window = Start({.present = false});
     EXPECT_EQ(window.Device().connection_state(), ConnectionState::kNoDeviceAtStart);
     Control("plug");
-    Control("plug");  // a second arrival does nothing
+    Control("plug"); // a second arrival does nothing
     EXPECT_TRUE(window.Device().usable());
     EXPECT_EQ(CountCalls("OPEN_REPORT 1"), 1);
-    EXPECT_EQ(CountCalls("SET 03"), 1);  // one status exchange
-    EXPECT_EQ(CountCalls("SET 80"), 0);  // no firmware check after start
-    EXPECT_FALSE(window.isVisible());    // arrival does not show the window
+    EXPECT_EQ(CountCalls("SET 03"), 1); // one status exchange
+    EXPECT_EQ(CountCalls("SET 80"), 0); // no firmware check after start
+    EXPECT_FALSE(window.isVisible());   // arrival does not show the window
     SendAppMessage(kMsgTray, 0, kTrayLeftButtonUp);
     EXPECT_TRUE(window.isVisible());
     Control("unplug");
@@ -84,7 +84,7 @@ TEST_F(DeviceTest, TheMouseOwnButtonsChangeTheProfileAndTheStore) {
     struct Case {
         const char* command;
         int ProfileRecord::*field;
-        int value;  // -1: ignored, field unchanged
+        int value; // -1: ignored, field unchanged
         DeviceEventKind kind;
     };
     const std::vector<Case> cases = {
@@ -123,12 +123,12 @@ TEST_F(DeviceTest, StageChangesShowOneOverlayThatClosesTwoSecondsAfterTheLast) {
     EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(overlay->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QTest::qWait(1000);
-    Control("stage 4");  // restarts the two seconds
+    Control("stage 4"); // restarts the two seconds
     QTest::qWait(50);
     EXPECT_EQ(window.DpiOverlay(), overlay);
     EXPECT_EQ(ControlText(overlay->FindControl("dpi_value_label")),
               "DPI :" + QString::fromStdString(DpiText(3335, dpi[3])));
-    QTest::qWait(1400);  // 2.4 s after the first change
+    QTest::qWait(1400); // 2.4 s after the first change
     EXPECT_EQ(window.DpiOverlay(), overlay);
     EXPECT_TRUE(WaitFor([&] { return window.DpiOverlay() == nullptr; }, 1500));
 }
@@ -138,5 +138,5 @@ TEST(DpiOverlayText, FollowsTheSensorsDpiText) {
     EXPECT_EQ(DpiOverlayText(-1, 20), "DPI :");
 }
 
-}  // namespace
-}  // namespace mousecfg::testing
+} // namespace
+} // namespace mousecfg::testing

@@ -1,12 +1,12 @@
 // The main window: start-up order and visibility, page tabs, menu commands,
 // message routing, the firmware check.
-#include <QDir>
-#include <QFile>
-#include <QStackedWidget>
-
 #include "app/firmware_update.h"
 #include "app_fixture.h"
 #include "uikit/window_base.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStackedWidget>
 
 namespace mousecfg::testing {
 namespace {
@@ -14,16 +14,19 @@ namespace {
 using MainWndTest = AppFixture;
 
 // Index of the first entry at or after `from` that starts with `prefix`.
-QString Entry(const std::string& line) { return QString::fromStdString(line); }
-QString Entry(const QString& line) { return line; }
-template <class List>
-int FindFrom(const List& list, const QString& prefix, int from) {
+QString Entry(const std::string& line) {
+    return QString::fromStdString(line);
+}
+QString Entry(const QString& line) {
+    return line;
+}
+template <class List> int FindFrom(const List& list, const QString& prefix, int from) {
     for (int i = from; i < static_cast<int>(list.size()); ++i)
-        if (Entry(list[i]).startsWith(prefix)) return i;
+        if (Entry(list[i]).startsWith(prefix))
+            return i;
     return -1;
 }
-template <class List>
-void ExpectInOrder(const List& list, const QStringList& prefixes) {
+template <class List> void ExpectInOrder(const List& list, const QStringList& prefixes) {
     int at = 0;
     for (const QString& prefix : prefixes) {
         const int found = FindFrom(list, prefix, at);
@@ -35,19 +38,22 @@ void ExpectInOrder(const List& list, const QStringList& prefixes) {
 TEST_F(MainWndTest, StartsInTheDocumentedOrderAndOpensTheMouse) {
     Start();
     std::vector<std::string> trace = trace_;
-    ExpectInOrder(trace, {"init: pages own the window", "m_iVer_H_", "init: device description", "init: icon",
-                          "init: language", "init: controls", "init: tray icon", "init: pages",
-                          "init: stores and profiles", "init: worker thread", "init: device library bound",
-                          "m_iVer_H: 01, m_iVer_L: 02, iVer_H: 01, iVer_L: 02", "initwindow success"});
+    ExpectInOrder(
+        trace, {"init: pages own the window", "m_iVer_H_", "init: device description", "init: icon",
+                "init: language", "init: controls", "init: tray icon", "init: pages",
+                "init: stores and profiles", "init: worker thread", "init: device library bound",
+                "m_iVer_H: 01, m_iVer_L: 02, iVer_H: 01, iVer_L: 02", "initwindow success"});
     // Selected, watched, opened; status read and written back; version asked.
     QStringList calls;
-    for (const QString& call : MouseCalls()) calls << call;
-    ExpectInOrder(calls, {"SET_VIDPID 3a7c 51e2", "OPEN_MONITOR", "OPEN_FEATURE", "OPEN_REPORT 1", "SET 83",
-                          "GET 8b", "SET 03", "SET 80", "GET 80"});
+    for (const QString& call : MouseCalls())
+        calls << call;
+    ExpectInOrder(calls, {"SET_VIDPID 3a7c 51e2", "OPEN_MONITOR", "OPEN_FEATURE", "OPEN_REPORT 1",
+                          "SET 83", "GET 8b", "SET 03", "SET 80", "GET 80"});
     EXPECT_EQ(window_->windowTitle(), LangText("mouse_name_text"));
     EXPECT_EQ(window_->size(), QSize(800, 572));
-    EXPECT_TRUE(QFile::exists(Path("Data/profile.bin")));  // the first profile is saved at once
-    for (RecordingPage* page : pages_) EXPECT_GE(page->reloads, 1);
+    EXPECT_TRUE(QFile::exists(Path("Data/profile.bin"))); // the first profile is saved at once
+    for (RecordingPage* page : pages_)
+        EXPECT_GE(page->reloads, 1);
 }
 
 TEST_F(MainWndTest, StartsVisibleOnlyWithTheMouseAndNoArguments) {
@@ -58,7 +64,8 @@ TEST_F(MainWndTest, StartsVisibleOnlyWithTheMouseAndNoArguments) {
     };
     for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
                          Case{false, false, false}}) {
-        SCOPED_TRACE(::testing::Message() << "present " << c.present << ", empty " << c.command_line_empty);
+        SCOPED_TRACE(::testing::Message()
+                     << "present " << c.present << ", empty " << c.command_line_empty);
         Start({.present = c.present}).ShowAtStart(c.command_line_empty);
         EXPECT_EQ(window_->isVisible(), c.visible);
         EXPECT_EQ(window_->Device().usable(), c.present);
@@ -84,9 +91,11 @@ TEST_F(MainWndTest, PageSelectorsShowTheirTabs) {
         window.SendNotify(window.FindControl(c.selector), NotifyType::SelectChanged, 1);
         EXPECT_EQ(config->currentIndex(), c.config_item);
         EXPECT_EQ(main->currentIndex(), c.main_item);
-        EXPECT_EQ(ControlText(window.FindControl("page_title_label")), ControlText(window.FindControl(c.selector)));
+        EXPECT_EQ(ControlText(window.FindControl("page_title_label")),
+                  ControlText(window.FindControl(c.selector)));
     }
-    for (const char* page : kPageNames) EXPECT_NE(window.FindControl(page), nullptr) << page;
+    for (const char* page : kPageNames)
+        EXPECT_NE(window.FindControl(page), nullptr) << page;
 }
 
 TEST_F(MainWndTest, MenuCommandsGoWhereTheirNamesSay) {
@@ -140,7 +149,8 @@ void WriteUpdater(const QString& home) {
     ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
     updater.write("#!/bin/sh\ntouch \"$MOUSECFG_HOME/updater-ran\"\n");
     updater.close();
-    updater.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    updater.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner);
 }
 
 TEST_F(MainWndTest, FirmwareCheckAsksOnAMismatchAndHandsOverToTheUpdater) {
@@ -158,13 +168,20 @@ TEST_F(MainWndTest, FirmwareCheckAsksOnAMismatchAndHandsOverToTheUpdater) {
         {"check off", "0103", false, 1, true, {}, false},
         {"declined", "0103", true, 0, true, {kUpdateQuestionKey}, false},
         {"newer, accepted", "0201", true, 1, true, {kUpdateQuestionKey}, true},
-        {"accepted, no updater", "0103", true, 1, false, {kUpdateQuestionKey, kUpdaterFailedKey}, false},
+        {"accepted, no updater",
+         "0103",
+         true,
+         1,
+         false,
+         {kUpdateQuestionKey, kUpdaterFailedKey},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Path("Update")).removeRecursively();
         QFile::remove(Path("updater-ran"));
-        if (c.updater_there) WriteUpdater(home_.path());
+        if (c.updater_there)
+            WriteUpdater(home_.path());
         Asked().clear();
         dialogs_->answers = {c.answer};
         Start({.firmware = c.firmware, .firmware_check = c.check_on});
@@ -179,5 +196,5 @@ TEST_F(MainWndTest, FirmwareCheckAsksOnAMismatchAndHandsOverToTheUpdater) {
     }
 }
 
-}  // namespace
-}  // namespace mousecfg::testing
+} // namespace
+} // namespace mousecfg::testing

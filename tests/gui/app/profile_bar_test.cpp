@@ -1,19 +1,19 @@
 // The profile bar: add, delete, rename, reset, import and export, each seen
 // in the combo, the name box, the list and profile.bin.
-#include <QComboBox>
-#include <QFile>
-#include <QLineEdit>
-
 #include "app/profile_bar.h"
 #include "app_fixture.h"
 #include "model/name_text.h"
 #include "model/store_files.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
 namespace mousecfg::testing {
 namespace {
 
 class ProfileBarTest : public AppFixture {
-protected:
+  protected:
     CMainWnd& StartBar() {
         CMainWnd& window = Start();
         combo_ = window.FindControl<QComboBox>("profile_combo");
@@ -21,9 +21,12 @@ protected:
         EXPECT_TRUE(combo_ && edit_);
         return window;
     }
-    void Click(const char* name) { window_->SendNotify(window_->FindControl(name), NotifyType::Click); }
+    void Click(const char* name) {
+        window_->SendNotify(window_->FindControl(name), NotifyType::Click);
+    }
     void AddProfiles(int count) {
-        for (int i = 0; i < count; ++i) Click("btn_add_profile");
+        for (int i = 0; i < count; ++i)
+            Click("btn_add_profile");
     }
     void SelectRow(int row) { combo_->setCurrentIndex(row); }
     void Rename(const QString& text) {
@@ -33,13 +36,15 @@ protected:
 
     QStringList ComboItems() const {
         QStringList items;
-        for (int i = 0; i < combo_->count(); ++i) items << combo_->itemText(i);
+        for (int i = 0; i < combo_->count(); ++i)
+            items << combo_->itemText(i);
         return items;
     }
     QStringList ListNames() const {
         QStringList names;
         for (const ProfileRecord& p : window_->Stores().profiles)
-            names << QString::fromStdU16String(ReadName(std::span<const char16_t, kNameUnits>(p.profile_name)));
+            names << QString::fromStdU16String(
+                ReadName(std::span<const char16_t, kNameUnits>(p.profile_name)));
         return names;
     }
     // The names profile.bin holds now.
@@ -47,7 +52,8 @@ protected:
         const LoadedStores saved = StoreFiles(Path("Data").toStdString()).LoadAll(3335, u"Profile");
         QStringList names;
         for (const ProfileRecord& p : saved.profiles)
-            names << QString::fromStdU16String(ReadName(std::span<const char16_t, kNameUnits>(p.profile_name)));
+            names << QString::fromStdU16String(
+                ReadName(std::span<const char16_t, kNameUnits>(p.profile_name)));
         return names;
     }
     int Current() const { return window_->Stores().index.current_profile_index; }
@@ -116,16 +122,17 @@ TEST_F(ProfileBarTest, TheLastProfileCannotBeDeleted) {
 
 TEST_F(ProfileBarTest, RenameStoresNewNamesOnlyAndRefusesClashes) {
     StartBar();
-    AddProfiles(1);  // Profile2 is current
+    AddProfiles(1); // Profile2 is current
     struct Case {
         const char* typed;
         QStringList names;
         const char* shown;
     };
-    for (const Case& c : {Case{"PROFILE2", {"Profile1", "Profile2"}, "PROFILE2"},  // case only: not stored
-                          Case{"profile1", {"Profile1", "Profile2"}, "Profile2"},  // another's name: refused
-                          Case{"", {"Profile1", "Profile2"}, "Profile2"},
-                          Case{"Sniper", {"Profile1", "Sniper"}, "Sniper"}}) {
+    for (const Case& c :
+         {Case{"PROFILE2", {"Profile1", "Profile2"}, "PROFILE2"}, // case only: not stored
+          Case{"profile1", {"Profile1", "Profile2"}, "Profile2"}, // another's name: refused
+          Case{"", {"Profile1", "Profile2"}, "Profile2"},
+          Case{"Sniper", {"Profile1", "Sniper"}, "Sniper"}}) {
         SCOPED_TRACE(c.typed);
         Rename(c.typed);
         EXPECT_EQ(ListNames(), c.names);
@@ -142,7 +149,7 @@ TEST_F(ProfileBarTest, ResetKeepsTheNameAndSendsTheFactorySettings) {
     window_->CurrentProfile().report_rate_index = 0;
     const int reloads = Page(PageId::Light).reloads;
     dialogs_->answers = {0, 1};
-    Click("btn_reset_profile");  // declined
+    Click("btn_reset_profile"); // declined
     EXPECT_EQ(window_->CurrentProfile().dpi_stage_index, 5);
     Click("btn_reset_profile");
     EXPECT_EQ(Asked(), (std::vector<QString>{"reset_profile_text", "reset_profile_text"}));
@@ -151,7 +158,7 @@ TEST_F(ProfileBarTest, ResetKeepsTheNameAndSendsTheFactorySettings) {
     WriteName(expected.profile_name, u"Work");
     EXPECT_EQ(std::memcmp(&window_->CurrentProfile(), &expected, sizeof expected), 0);
     ASSERT_TRUE(WaitFor([&] { return !window_->DownloadRunning(); }, 20000));
-    EXPECT_EQ(CountCalls("SET 08aaccee"), 1);  // the download's closing frame
+    EXPECT_EQ(CountCalls("SET 08aaccee"), 1); // the download's closing frame
     EXPECT_EQ(SavedNames(), QStringList{"Work"});
 }
 
@@ -195,5 +202,5 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
     EXPECT_EQ(Asked(), std::vector<QString>{kExportFailedKey});
 }
 
-}  // namespace
-}  // namespace mousecfg::testing
+} // namespace
+} // namespace mousecfg::testing
