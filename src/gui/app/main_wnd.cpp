@@ -186,8 +186,7 @@ void CMainWnd::LoadStores() {
                               LangText(QStringLiteral("profile_text")).toStdU16String());
     for (const std::string& problem : stores_.problems)
         DebugTrace("%s\r\n", problem.c_str());
-    profile_bar_->Fill();
-    ReloadPages();
+    profile_bar_->Fill(); // selects the current profile, which loads the pages
     DebugTrace("init: stores and profiles\r\n");
 }
 
