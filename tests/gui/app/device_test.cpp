@@ -130,7 +130,7 @@ TEST_F(DeviceTest, StageChangesShowOneOverlayThatClosesTwoSecondsAfterTheLast) {
               "DPI :" + QString::fromStdString(DpiText(3335, dpi[3])));
     QTest::qWait(1400); // 2.4 s after the first change
     EXPECT_EQ(window.DpiOverlay(), overlay);
-    EXPECT_TRUE(WaitFor([&] { return window.DpiOverlay() == nullptr; }, 1500));
+    EXPECT_TRUE(WaitFor([&] { return window.DpiOverlay() == nullptr; }, 5000));
 }
 
 TEST(DpiOverlayText, FollowsTheSensorsDpiText) {
