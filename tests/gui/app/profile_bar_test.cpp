@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 namespace mousecfg::testing {
 namespace {
@@ -140,6 +141,22 @@ TEST_F(ProfileBarTest, RenameStoresNewNamesOnlyAndRefusesClashes) {
         EXPECT_EQ(edit_->text(), c.shown);
         EXPECT_EQ(SavedNames(), c.names);
     }
+}
+
+// The name box loses the focus to whatever is clicked next, so a name typed
+// and then applied is stored before the download starts.
+TEST_F(ProfileBarTest, ClickingAButtonAfterTypingStoresTheNameFirst) {
+    StartBar().ShowAtStart(true);
+    window_->activateWindow();
+    edit_->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return edit_->hasFocus(); }));
+    edit_->selectAll();
+    QTest::keyClicks(edit_, "Arena");
+    QTest::mouseClick(window_->FindControl("btn_apply"), Qt::LeftButton);
+    EXPECT_EQ(ListNames(), QStringList{"Arena"});
+    EXPECT_EQ(ComboItems(), QStringList{"Arena"});
+    ASSERT_TRUE(WaitFor([&] { return !window_->DownloadRunning(); }, 20000));
+    EXPECT_EQ(SavedNames(), QStringList{"Arena"});
 }
 
 TEST_F(ProfileBarTest, ResetKeepsTheNameAndSendsTheFactorySettings) {
