@@ -80,6 +80,10 @@ int RunImport(const Args& args) {
     const fs::path file = words[0];
     const std::string extension = LowerExtension(file);
     const auto folder = args.option("--folder");
+    if (args.flag("--folder") && !folder) {
+        // Without its value the import would go into a new folder instead.
+        return Fail("--folder needs the name of a folder");
+    }
     const bool takes_folder = extension == ".mbin" || extension == ".gbin";
     if (folder && !takes_folder) {
         return Fail("--folder goes with .mbin and .gbin files only");

@@ -127,6 +127,7 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
         {"import " + short_file, "has 100 bytes, but a .mbin file holds exactly one macro record"},
         {"import " + odd_file, "has 577 bytes"},
         {"import " + whole_file + " --folder Nowhere", "no macro folder named \"Nowhere\""},
+        {"import " + whole_file + " --folder", "--folder needs the name of a folder"},
         {"import " + odd_file + " --folder Rifles",
          "--folder goes with .mbin and .gbin files only"},
         {"import notes.txt", "cannot tell what notes.txt holds"},
