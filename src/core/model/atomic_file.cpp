@@ -102,8 +102,13 @@ Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
         return Error{"cannot read " + path.string() + ": it is a folder"};
+    }
+    // A pipe or device would block the open or never end; only files are read.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return Error{"cannot read " + path.string() + ": it is not a regular file"};
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -24,7 +24,8 @@ bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes);
 Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           const FileWriteFn& write = WriteAllToFd);
 
-// The whole content of a file; an error when it cannot be opened or read.
+// The whole content of a file; an error when it cannot be opened or read, or
+// is not a regular file (a folder, a pipe, a device).
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
 
 } // namespace mousecfg

@@ -24,24 +24,43 @@ struct ExchangeFileKind {
     bool single;                // one record, or a folder of them
 };
 
+namespace exchange_file_detail {
+
+template <class Record> bool Fits(const ExchangeFileKind& kind, std::uintmax_t size) {
+    return kind.single ? size == sizeof(Record) : size != 0 && size % sizeof(Record) == 0;
+}
+
+template <class Record>
+Error SizeError(const std::filesystem::path& path, const ExchangeFileKind& kind,
+                std::uintmax_t size) {
+    const std::string wanted = kind.single
+                                   ? "exactly one " + std::string(kind.record) + " of " +
+                                         std::to_string(sizeof(Record)) + " bytes"
+                                   : "one or more whole " + std::string(kind.record) + "s of " +
+                                         std::to_string(sizeof(Record)) + " bytes each";
+    return Error{path.string() + " has " + std::to_string(size) + " bytes, but a ." +
+                 std::string(kind.extension) + " file holds " + wanted};
+}
+
+} // namespace exchange_file_detail
+
 template <class Record>
 Result<std::vector<Record>> ReadExchangeFile(const std::filesystem::path& path,
                                              const ExchangeFileKind& kind) {
+    using namespace exchange_file_detail;
+    // The size the folder reports decides first, so a huge file picked by
+    // mistake is refused without being read into memory.
+    std::error_code error;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error);
+        !error && !Fits<Record>(kind, size)) {
+        return SizeError<Record>(path, kind, size);
+    }
     auto bytes = ReadWholeFile(path);
     if (!bytes.ok()) {
         return Error{bytes.error()};
     }
-    const std::size_t size = bytes->size();
-    const bool fits =
-        kind.single ? size == sizeof(Record) : size != 0 && !HasPartialRecord<Record>(size);
-    if (!fits) {
-        const std::string wanted = kind.single
-                                       ? "exactly one " + std::string(kind.record) + " of " +
-                                             std::to_string(sizeof(Record)) + " bytes"
-                                       : "one or more whole " + std::string(kind.record) + "s of " +
-                                             std::to_string(sizeof(Record)) + " bytes each";
-        return Error{path.string() + " has " + std::to_string(size) + " bytes, but a ." +
-                     std::string(kind.extension) + " file holds " + wanted};
+    if (!Fits<Record>(kind, bytes->size())) { // it changed while we looked
+        return SizeError<Record>(path, kind, bytes->size());
     }
     return RecordsFromBytes<Record>(*bytes);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace mousecfg::testing {
@@ -161,6 +162,25 @@ TEST_F(ProfileOps, ImportRefusesFilesOfAnyOtherSize) {
             << index.error();
         EXPECT_EQ(Names(), std::vector<std::string>{"A"});
     }
+}
+
+// A file picked by mistake may be huge or not a file at all: it is refused
+// from what the folder says about it, before anything is read.
+TEST_F(ProfileOps, ImportRefusesHugeFilesAndPipesWithoutReadingThem) {
+    Seed({u"A"});
+    const auto huge = home_.path() / "huge.pbin";
+    WriteFileBytes(huge, {});
+    std::filesystem::resize_file(huge, std::uintmax_t{64} << 30); // sparse: takes no disk
+    auto index = ImportProfile(profiles_, huge, store_);
+    ASSERT_FALSE(index.ok());
+    EXPECT_NE(index.error().find("has 68719476736 bytes"), std::string::npos) << index.error();
+
+    const auto pipe = home_.path() / "pipe.pbin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    index = ImportProfile(profiles_, pipe, store_); // opening it would wait for a writer
+    ASSERT_FALSE(index.ok());
+    EXPECT_NE(index.error().find("not a regular file"), std::string::npos) << index.error();
+    EXPECT_EQ(Names(), std::vector<std::string>{"A"});
 }
 
 TEST_F(ProfileOps, AnUnnamedProfileIsNamedAfterItsFile) {
