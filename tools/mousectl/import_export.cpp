@@ -197,7 +197,7 @@ int RunExport(const Args& args) {
 
 MOUSECTL_COMMAND("import", "import FILE [--folder NAME]",
                  "import a .pbin, .mbin, .mbins, .gbin or .gbins file", RunImport);
-MOUSECTL_COMMAND("export", "export profile|macro|macro-folder|gun|gun-folder ... FILE",
+MOUSECTL_COMMAND("export", "export profile|macro|macro-folder|gun|gun-folder ... FILE [--protected]",
                  "export a profile, a macro or gun, or a folder (--protected locks the copies)",
                  RunExport);
 

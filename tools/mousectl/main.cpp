@@ -27,8 +27,46 @@ void PrintUsage(std::FILE* out) {
     for (const auto& [name, command] : Commands()) {
         std::fprintf(out, "  %-44s %s\n", command.usage, command.summary);
     }
+    std::fprintf(out, "\nWords after \"--\" are never options (for names starting with '-').\n");
     std::fprintf(out,
                  "\nThe program folder is the folder of mousectl, or $MOUSECFG_HOME when set.\n");
+}
+
+// The options a command accepts are the ones its usage line names, so the
+// help text and the check can never disagree.
+bool UsageNames(const Command& command, std::string_view option) {
+    std::string_view usage = command.usage;
+    size_t start = 0;
+    while ((start = usage.find(option, start)) != std::string_view::npos) {
+        const size_t end = start + option.size();
+        const bool starts_word = start == 0 || usage[start - 1] == ' ' || usage[start - 1] == '[';
+        const bool ends_word = end == usage.size() || usage[end] == ' ' || usage[end] == ']';
+        if (starts_word && ends_word) {
+            return true;
+        }
+        start = end;
+    }
+    return false;
+}
+
+// An option the command does not know (a typo such as --protect, or the
+// --name=VALUE form) is refused rather than ignored, so nothing runs with a
+// meaning the user did not ask for.
+std::optional<std::string> UnknownOption(const Command& command,
+                                         const std::vector<std::string>& words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--") {
+            break;
+        }
+        if (word.size() > 1 && word[0] == '-' && !UsageNames(command, word)) {
+            return word;
+        }
+        if (TakesValue(word)) {
+            ++i;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -36,9 +74,13 @@ void PrintUsage(std::FILE* out) {
 std::vector<std::string> Args::positional() const {
     std::vector<std::string> result;
     for (size_t i = 0; i < words_.size(); ++i) {
+        if (words_[i] == "--") {  // everything after "--" is a plain word, even "-x"
+            result.insert(result.end(), words_.begin() + static_cast<long>(i) + 1, words_.end());
+            break;
+        }
         if (TakesValue(words_[i])) {
             ++i;
-        } else if (words_[i].rfind("--", 0) != 0) {
+        } else if (words_[i].rfind("-", 0) != 0 || words_[i] == "-") {
             result.push_back(words_[i]);
         }
     }
@@ -84,5 +126,11 @@ int main(int argc, char** argv) {
         PrintUsage(stderr);
         return 2;
     }
-    return found->second.run(Args({argv + 2, argv + argc}));
+    std::vector<std::string> words(argv + 2, argv + argc);
+    if (const auto unknown = UnknownOption(found->second, words)) {
+        std::fprintf(stderr, "mousectl: %s does not take the option '%s'\nusage: mousectl %s\n",
+                     found->second.name, unknown->c_str(), found->second.usage);
+        return 1;
+    }
+    return found->second.run(Args(std::move(words)));
 }

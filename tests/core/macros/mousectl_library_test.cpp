@@ -136,6 +136,8 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
         {"export macro Games x.mbin", "usage: mousectl export macro FOLDER NAME FILE"},
         {"add gun Rifles", "usage: mousectl add macro|gun FOLDER NAME"},
         {"add tune Rifles x", "expected macro or gun"},
+        {"export macro Games Reload x.mbin --protect", "does not take the option '--protect'"},
+        {"import " + whole_file + " --folder=Games", "does not take the option '--folder=Games'"},
     };
     for (const auto& [command, message] : refused) {
         const CommandRun run = Invoke(command);
@@ -144,9 +146,12 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
         EXPECT_TRUE(run.out.empty()) << command << "\n" << run.out;
         EXPECT_EQ(DataFiles(), before) << command;
     }
+    Expect0("add-folder macro -- -dash");  // "--" ends the options
+    const auto with_dash = DataFiles();
+    EXPECT_NE(with_dash, before);
     const CommandRun same = Expect0("rename macro Games Reload RELOAD");
     EXPECT_TRUE(Has(same.out, "nothing to do")) << same.out;
-    EXPECT_EQ(DataFiles(), before);
+    EXPECT_EQ(DataFiles(), with_dash);
 }
 
 TEST_F(MousectlLibrary, InspectDecodesActionsAndBullets) {
