@@ -22,6 +22,9 @@ const Record* RecordAt(std::span<const Record> library, std::int32_t index) {
 template <class Update>
 bool ForEachAssigned(std::span<ProfileRecord> profiles, std::int32_t ButtonEntry::*member,
                      std::int32_t index, std::int32_t interest_index, Update update) {
+    if (index < 0) {
+        return false; // -1 is every unassigned entry: withdrawing it would reset them all
+    }
     bool touched_interest = false;
     for (std::size_t p = 0; p < profiles.size(); ++p) {
         for (int slot = 0; slot < kButtonCount; ++slot) {

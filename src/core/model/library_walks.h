@@ -19,6 +19,7 @@ namespace mousecfg {
 // the macro's action count, actions, loop count and name (its folder and
 // `macro_index` are left as they are). Returns true when an entry of the
 // profile at `interest_index` matched (the caller redraws its button page).
+// A negative index names no library record and touches no entry.
 bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles, std::span<const MacroRecord> library,
                             std::int32_t macro_index, std::int32_t interest_index,
                             bool withdrawing);

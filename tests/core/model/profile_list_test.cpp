@@ -109,6 +109,23 @@ TEST(MacroWalk, MissingLibraryRecordWithdraws) {
     }
 }
 
+// -1 is what every entry without a macro or gun holds: a walk over it must not
+// reset the buttons the user gave other actions.
+TEST(Walks, ANegativeIndexTouchesNoEntry) {
+    ProfileList profiles = Assigned();
+    profiles[1].buttons[7].action_id = 33; // copy, nothing assigned
+    const std::vector<MacroRecord> macros{Macro(u"a", 1, 1)};
+    const std::vector<GunRecord> guns{Gun(u"AK", 12)};
+    for (const bool withdrawing : {true, false}) {
+        EXPECT_FALSE(WithdrawOrRefreshMacro(profiles, macros, -1, 1, withdrawing));
+        EXPECT_FALSE(WithdrawOrRefreshGun(profiles, guns, -1, 1, withdrawing));
+    }
+    EXPECT_EQ(profiles[1].buttons[7].action_id, 33);
+    EXPECT_EQ(profiles[1].buttons[3].action_id, 22);
+    EXPECT_EQ(profiles[0].buttons[0].action_id, 1);
+    EXPECT_EQ(profiles[0].buttons[0].event_count, 0);
+}
+
 TEST(GunWalk, RefreshCopiesAndAMissingRecordChangesNothing) {
     ProfileList profiles = Assigned();
     EXPECT_TRUE(WithdrawOrRefreshGun(profiles, std::vector<GunRecord>{}, 0, 0, false));
