@@ -2,8 +2,10 @@
 // message routing, the firmware check.
 #include "app/firmware_update.h"
 #include "app_fixture.h"
+#include "uikit/menu_wnd.h"
 #include "uikit/window_base.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QStackedWidget>
@@ -140,6 +142,36 @@ TEST_F(MainWndTest, MessagesReachThePagesAndTheSecondStartBringsTheWindow) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.Ended());
     EXPECT_TRUE(Asked().empty());
+}
+
+// The tray menu opens 50 pixels above the pointer and replaces the one open;
+// the profile menu hangs from the lower-left corner of its button.
+TEST_F(MainWndTest, MenusOpenWhereTheyBelong) {
+    CMainWnd& window = Start();
+    window.ShowAtStart(true);
+    window.move(0, 0);
+    QCursor::setPos(300, 300);
+    ASSERT_EQ(QCursor::pos(), QPoint(300, 300));
+    SendAppMessage(kMsgTray, 0, kTrayRightButtonUp);
+    QPointer<CMenuWnd> first = CMenuWnd::Current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->LayoutFile(), "traymenu.xml");
+    EXPECT_EQ(first->pos(), QPoint(300, 250));
+    SendAppMessage(kMsgTray, 0, kTrayRightButtonUp);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_TRUE(CMenuWnd::Current());
+    EXPECT_TRUE(CMenuWnd::Current()->isVisible());
+
+    auto* button = window.FindControl("btn_menu_profile");
+    ASSERT_NE(button, nullptr);
+    window.SendNotify(button, NotifyType::Click);
+    CMenuWnd* profile = CMenuWnd::Current();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->LayoutFile(), "profilemenu.xml");
+    EXPECT_EQ(profile->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    CMenuWnd::CloseCurrent();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A stub updater that leaves a mark in the program folder.
