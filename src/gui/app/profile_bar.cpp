@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <optional>
 
 namespace mousecfg {
@@ -37,6 +38,10 @@ CProfileBar::CProfileBar(CMainWnd& window)
       name_edit_(window.FindControl<QLineEdit>(QStringLiteral("edit_profile_name"))) {
     if (name_edit_)
         name_edit_->setMaxLength(kMaxNameLength);
+    // The combo's own menu-style rows ignore the rows' height; a plain item
+    // delegate keeps the 25 pixels each row asks for.
+    if (combo_)
+        combo_->setItemDelegate(new QStyledItemDelegate(combo_));
 }
 
 void CProfileBar::Fill() {

@@ -5,6 +5,7 @@
 #include "model/name_text.h"
 #include "model/store_files.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -82,6 +83,8 @@ TEST_F(ProfileBarTest, AddMakesTheNextFreeNameCurrentAndSavesIt) {
     ExpectShown({"Profile1", "Profile3", "Profile3_1"}, 2);
     EXPECT_EQ(SavedNames(), ListNames());
     EXPECT_EQ(edit_->maxLength(), 49);
+    for (int row = 0; row < combo_->count(); ++row)
+        EXPECT_EQ(combo_->view()->sizeHintForRow(row), kProfileItemHeight) << row;
 }
 
 TEST_F(ProfileBarTest, DeleteAsksAndSelectsTheNeighbour) {
