@@ -4,8 +4,13 @@
 #include "common/trace.h"
 #include "uikit/app_message.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace mousecfg {
@@ -24,20 +29,44 @@ QString InstanceSocketName() {
         .arg(static_cast<qulonglong>(::getuid()));
 }
 
+// Beside the socket, which lives in the temporary folder.
+QString InstanceLockPath() {
+    return QDir(QDir::tempPath()).filePath(InstanceSocketName() + QStringLiteral(".lock"));
+}
+
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance() {
     if (server_)
         server_->close();
+    if (lock_fd_ >= 0)
+        ::close(lock_fd_);
 }
 
 bool SingleInstance::Acquire() {
-    if (HandOver())
-        return false;
+    const QByteArray lock_path = QFile::encodeName(InstanceLockPath());
+    lock_fd_ = ::open(lock_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_fd_ >= 0 && ::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        const bool held_elsewhere = errno == EWOULDBLOCK;
+        ::close(lock_fd_);
+        lock_fd_ = -1;
+        if (held_elsewhere) {
+            // Another copy runs. One still starting does not listen yet: it
+            // is sent nothing, and this copy ends all the same.
+            HandOver();
+            return false;
+        }
+    }
+    if (lock_fd_ < 0) {
+        // No lock to be had here: the socket alone decides.
+        DebugTrace("single instance: no lock %s\r\n", lock_path.constData());
+        if (HandOver())
+            return false;
+    }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(InstanceSocketName())) {
-        // Nobody answered, so the socket is a crashed copy's leftover.
+        // This copy holds the lock, so the socket is a crashed copy's leftover.
         QLocalServer::removeServer(InstanceSocketName());
         if (!server_->listen(InstanceSocketName()))
             DebugTrace("single instance: %s\r\n", qPrintable(server_->errorString()));

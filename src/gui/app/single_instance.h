@@ -1,9 +1,12 @@
 #pragma once
-// One running copy per user. The first start listens on a local socket named
-// after "Mosue Driver Configure Quendrel" (spelled so: two builds must find
-// each other); a later start connects, hands over message 1037, waits until
-// the first copy has handled it and then ends. A socket left behind by a copy
-// that crashed answers no one and is replaced.
+// One running copy per user. The first start takes a lock file and listens
+// on a local socket, both named after "Mosue Driver Configure Quendrel"
+// (spelled so: two builds must find each other); a later start finds the
+// lock taken, connects, hands over message 1037, waits until the first copy
+// has handled it and then ends. The lock, not the socket, decides who runs,
+// so two copies started at once never both stay. A lock or socket left
+// behind by a copy that crashed is free again (the system lets go of a dead
+// process's lock) and is replaced.
 
 #include <QObject>
 #include <QString>
@@ -16,6 +19,8 @@ inline constexpr char kInstanceName[] = "Mosue Driver Configure Quendrel";
 
 // The socket's name for this user: the name above plus the user id.
 QString InstanceSocketName();
+// The lock file beside the socket.
+QString InstanceLockPath();
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -25,13 +30,15 @@ class SingleInstance : public QObject {
     ~SingleInstance() override;
 
     // True when this is the only copy (it now listens). False when another
-    // copy answered: it has been sent 1037 and has handled it.
+    // copy runs: it has been sent 1037 and has handled it, or, when it is
+    // still starting and not yet listening, it has been sent nothing.
     bool Acquire();
 
   private:
     bool HandOver();
     void Serve();
 
+    int lock_fd_ = -1; // holds the lock while this copy runs
     QLocalServer* server_ = nullptr;
 };
 
