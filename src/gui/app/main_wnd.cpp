@@ -127,7 +127,13 @@ CMainWnd::~CMainWnd() {
     for (const char* name : kPageNames)
         RemoveVirtualWnd(QLatin1String(name));
     tray_.DeleteTrayIcon();
+    const bool download_unsaved = downloads_pending_ > 0;
     device_.reset(); // the worker ends before the profiles it reads go
+    // A download in hand at exit has reached the mouse, but its completion
+    // will never be handled: the stores take it here.
+    if (download_unsaved && store_)
+        if (Status saved = SaveStores(); !saved)
+            DebugTrace("%s\r\n", saved.error().c_str());
 }
 
 // The start-up sequence, in this order.
@@ -484,12 +490,17 @@ bool CMainWnd::OnDownloadFinished(const WindowMessage&) {
         --downloads_pending_;
     if (downloads_pending_ == 0 && ring_)
         ring_->hide();
+    if (Status saved = SaveStores(); !saved)
+        ReportSaveFailure(saved);
+    return true;
+}
+
+// Data.bin and profile.bin, as a download leaves them.
+Status CMainWnd::SaveStores() {
     Status saved = store_->SaveCurrentIndex(stores_.index);
     if (saved)
         saved = store_->SaveProfiles(stores_.profiles);
-    if (!saved)
-        ReportSaveFailure(saved);
-    return true;
+    return saved;
 }
 
 } // namespace mousecfg

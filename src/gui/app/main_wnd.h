@@ -100,6 +100,7 @@ class CMainWnd : public WindowImplBase {
     bool OnDeviceButton(const WindowMessage& message);
     bool OnDevicePresence(const WindowMessage& message);
     bool OnDownloadFinished(const WindowMessage& message);
+    Status SaveStores();
     void CloseDpiOverlay();
     void OpenTrayMenu();
 

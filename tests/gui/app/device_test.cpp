@@ -47,6 +47,22 @@ TEST_F(DeviceTest, ApplySendsTheProfileAndThenSavesTheStores) {
     EXPECT_TRUE(Asked().empty());
 }
 
+// Exit while a download runs: the program waits for it, and what reached the
+// mouse reaches the stores too.
+TEST_F(DeviceTest, ExitDuringADownloadStillSavesTheStores) {
+    CMainWnd& window = Start();
+    window.CurrentProfile().report_rate_index = 1;
+    const int status_reads = CountCalls("SET 83");
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    // The download is in hand once it reads the status.
+    ASSERT_TRUE(WaitFor([&] { return CountCalls("SET 83") > status_reads; }, 20000));
+    SendAppMessage(kMsgMenuCommand, 0, 0, "exit");
+    ASSERT_TRUE(window.Ended());
+    window_.reset();
+    EXPECT_EQ(CountCalls("SET 08aaccee"), 1);
+    EXPECT_EQ(SavedCurrentProfile(Path("Data")).report_rate_index, 1);
+}
+
 TEST_F(DeviceTest, ASaveThatFailsAfterApplyIsReported) {
     CMainWnd& window = Start();
     // A folder where profile.bin belongs: no file can be renamed over it.
