@@ -4,10 +4,12 @@
 #include "common/trace.h"
 #include "uikit/app_message.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -97,11 +99,21 @@ void SingleInstance::Serve() {
             if (!client->canReadLine())
                 return;
             const bool ok = client->readLine().trimmed().toUInt() == kMsgSecondInstance;
-            if (ok)
-                SendAppMessage(kMsgSecondInstance);
-            client->write(kHandledReply);
-            client->flush();
-            client->disconnectFromServer();
+            // Handled outside the socket's own signal: the handler may run a
+            // message box, and a later copy that goes away meanwhile takes
+            // its socket with it.
+            QMetaObject::invokeMethod(
+                qApp,
+                [ok, alive = QPointer<QLocalSocket>(client)] {
+                    if (ok)
+                        SendAppMessage(kMsgSecondInstance);
+                    if (!alive)
+                        return;
+                    alive->write(kHandledReply);
+                    alive->flush();
+                    alive->disconnectFromServer();
+                },
+                Qt::QueuedConnection);
         });
     }
 }

@@ -204,6 +204,27 @@ TEST_F(ProgramE2E, ASecondStartWithoutTheMouseGetsTheNoDeviceMessage) {
     EXPECT_EQ(VisibleWindows("^MsgWnd$"), 0);
 }
 
+// The second copy goes away while the first still shows it the message: the
+// first copy closes the box and keeps running.
+TEST_F(ProgramE2E, ASecondStartThatDiesWhileWaitingLeavesTheFirstRunning) {
+    QProcess& first = Start(false);
+    ASSERT_TRUE(Ready(first));
+    QProcess& second = Start(false);
+    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, kStartMs));
+    second.kill();
+    ASSERT_TRUE(second.waitForFinished(kStartMs));
+    QTest::qWait(300);
+    ClickInWindow("^MsgWnd$", kMsgOk);
+    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 0; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    QProcess& third = Start(false);
+    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, kStartMs));
+    ClickInWindow("^MsgWnd$", kMsgOk);
+    ASSERT_TRUE(Ends(third));
+    EXPECT_EQ(third.exitCode(), 1);
+}
+
 TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
     QProcess& program = Start(false);
     ASSERT_TRUE(Ready(program));
