@@ -20,6 +20,10 @@ int DesktopDialogs::Ask(QWidget* owner, const QString& titleKey, const QString& 
     return CMsgWnd::MessageBox(owner, titleKey, messageKey, cover);
 }
 
+void DesktopDialogs::Tell(QWidget* owner, const QString& titleKey, const QString& messageKey) {
+    CMsgWnd::Inform(owner, titleKey, messageKey);
+}
+
 QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
                                      const QString& folder) {
     QFileDialog dialog(owner, QString(), folder, NameFilter(filter));

@@ -41,6 +41,7 @@ class DesktopDialogs final : public UserDialogs {
   public:
     int Ask(QWidget* owner, const QString& titleKey, const QString& messageKey,
             bool cover) override;
+    void Tell(QWidget* owner, const QString& titleKey, const QString& messageKey) override;
     QString OpenFileName(QWidget* owner, const FileFilter& filter, const QString& folder) override;
     QString SaveFileName(QWidget* owner, const FileFilter& filter, const QString& folder) override;
 };

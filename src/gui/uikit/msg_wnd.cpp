@@ -15,6 +15,7 @@ CMsgWnd::CMsgWnd(QWidget* owner) : WindowImplBase(owner) {}
 void CMsgWnd::InitWindow() {
     SetTextKey(FindControl(QStringLiteral("label_title")), title_key_);
     SetTextKey(FindControl(QStringLiteral("label_string")), message_key_);
+    if (QWidget* cancel = FindControl(QStringLiteral("cancel_btn")); cancel && inform_only_) cancel->hide();
 }
 
 void CMsgWnd::OnClick(const Notification& notification) {
@@ -25,12 +26,21 @@ void CMsgWnd::OnClick(const Notification& notification) {
 bool CMsgWnd::NoDeviceMessageOpen() { return g_no_device_open; }
 
 int CMsgWnd::MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner) {
+    return Run(owner, titleKey, messageKey, coverOwner, false);
+}
+
+void CMsgWnd::Inform(QWidget* owner, const QString& titleKey, const QString& messageKey) {
+    Run(owner, titleKey, messageKey, false, true);
+}
+
+int CMsgWnd::Run(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner, bool informOnly) {
     const bool guarded = messageKey == QLatin1String(kNoDeviceMessageKey);
     if (guarded && g_no_device_open) return kRefused;
 
     CMsgWnd box(owner);
     box.SetTitle(titleKey);
     box.SetMsg(messageKey);
+    box.inform_only_ = informOnly;
     if (Status created = box.Create(QStringLiteral("MsgWnd")); !created) {
         DebugTrace("%s\r\n", created.error().c_str());
         return 0;

@@ -28,6 +28,8 @@ public:
     // is open returns kRefused without showing anything. A skin that cannot
     // be loaded is reported and counts as not confirmed.
     static int MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner = false);
+    // A message the user only acknowledges: the box without "cancel_btn".
+    static void Inform(QWidget* owner, const QString& titleKey, const QString& messageKey);
     static bool NoDeviceMessageOpen();
 
 protected:
@@ -37,8 +39,11 @@ protected:
     void OnClick(const Notification& notification) override;
 
 private:
+    static int Run(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner, bool informOnly);
+
     QString title_key_;
     QString message_key_;
+    bool inform_only_ = false;
 };
 
 }  // namespace mousecfg

@@ -1,0 +1,46 @@
+// The desktop's answers: a message the user only acknowledges comes without
+// a Cancel button; a question keeps it.
+#include "app/user_dialogs.h"
+#include "support/kit_fixture.h"
+#include "uikit/msg_wnd.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace mousecfg {
+namespace {
+
+// Once a message box is up: whether its "cancel_btn" shows; then OK.
+void AnswerWhenUp(bool& cancel_shown) {
+    QTimer::singleShot(0, [&cancel_shown] {
+        CMsgWnd* box = nullptr;
+        ASSERT_TRUE(testing::WaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
+                    box = b;
+            return box != nullptr;
+        }));
+        cancel_shown = !box->FindControl("cancel_btn")->isHidden();
+        QTest::mouseClick(box->FindControl("ok_btn"), Qt::LeftButton);
+    });
+}
+
+TEST(DesktopDialogs, AMessageHasOnlyOkAQuestionAlsoCancel) {
+    SetSkinFolders({QStringLiteral(MOUSECFG_SOURCE_DIR "/res")});
+    ASSERT_TRUE(LoadLanguage(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language")));
+    DesktopDialogs dialogs;
+    bool cancel_shown = true;
+    AnswerWhenUp(cancel_shown);
+    dialogs.Tell(nullptr, QLatin1String(kWarningTitleKey), QStringLiteral("save_failed_text"));
+    EXPECT_FALSE(cancel_shown);
+    AnswerWhenUp(cancel_shown);
+    EXPECT_EQ(dialogs.Ask(nullptr, QLatin1String(kWarningTitleKey),
+                          QStringLiteral("delete_profile_text"), false),
+              1);
+    EXPECT_TRUE(cancel_shown);
+}
+
+} // namespace
+} // namespace mousecfg
