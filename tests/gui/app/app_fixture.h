@@ -12,10 +12,12 @@
 #include "uikit/language.h"
 #include "uikit/skin_loader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -29,9 +31,11 @@ namespace mousecfg::testing {
 class ScriptedDialogs final : public UserDialogs {
   public:
     struct Shared {
-        std::vector<QString> asked; // message keys, Ask and Tell alike
-        std::deque<int> answers;    // next Ask results; 0 when empty
-        std::deque<QString> files;  // next file names; cancel when empty
+        std::vector<QString> asked;      // message keys, Ask and Tell alike
+        std::deque<int> answers;         // next Ask results; 0 when empty
+        std::deque<QString> files;       // next file names; cancel when empty
+        std::vector<FileFilter> filters; // what each file dialog offered
+        std::vector<QString> folders;    // and where it started
     };
     explicit ScriptedDialogs(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
@@ -46,15 +50,17 @@ class ScriptedDialogs final : public UserDialogs {
     void Tell(QWidget*, const QString&, const QString& messageKey) override {
         shared_->asked.push_back(messageKey);
     }
-    QString OpenFileName(QWidget*, const FileFilter&, const QString&) override {
-        return NextFile();
+    QString OpenFileName(QWidget*, const FileFilter& filter, const QString& folder) override {
+        return NextFile(filter, folder);
     }
-    QString SaveFileName(QWidget*, const FileFilter&, const QString&) override {
-        return NextFile();
+    QString SaveFileName(QWidget*, const FileFilter& filter, const QString& folder) override {
+        return NextFile(filter, folder);
     }
 
   private:
-    QString NextFile() {
+    QString NextFile(const FileFilter& filter, const QString& folder) {
+        shared_->filters.push_back(filter);
+        shared_->folders.push_back(folder);
         if (shared_->files.empty())
             return {};
         QString file = shared_->files.front();
@@ -119,6 +125,11 @@ class AppFixture : public ::testing::Test {
 
     void TearDown() override {
         window_.reset();
+        // A window that ended the program asked the event loop to quit, which
+        // would end every modal loop of the tests after it at once; a short
+        // run of the application's loop clears the request.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
         SetTraceSink(nullptr);
         if (plugin_)
             dlclose(plugin_);

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -198,6 +199,14 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
     ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
     EXPECT_EQ(window_->CurrentProfile().dpi_value[0], 77);
     EXPECT_TRUE(Asked().empty());
+    // Every dialog offered .pbin files, saving as .pbin, from P/Data.
+    ASSERT_EQ(dialogs_->filters.size(), 3u);
+    for (std::size_t i = 0; i < dialogs_->filters.size(); ++i) {
+        EXPECT_EQ(dialogs_->filters[i].description, "Profile Data");
+        EXPECT_EQ(dialogs_->filters[i].patterns, "*.pbin;*.PBIN");
+        EXPECT_EQ(dialogs_->filters[i].default_suffix, "pbin");
+        EXPECT_EQ(QDir(dialogs_->folders[i]), QDir(Path("Data")));
+    }
 
     // A file one byte short, and one byte long, is refused and said so.
     for (const qsizetype size : {bytes.size() - 1, bytes.size() + 1}) {

@@ -5,6 +5,9 @@
 #include "uikit/msg_wnd.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -40,6 +43,47 @@ TEST(DesktopDialogs, AMessageHasOnlyOkAQuestionAlsoCancel) {
                           QStringLiteral("delete_profile_text"), false),
               1);
     EXPECT_TRUE(cancel_shown);
+}
+
+// The desktop's file dialogs: the filter as one "Profile Data (*.pbin *.PBIN)"
+// entry, the starting folder, an existing file to open, .pbin added on save.
+TEST(DesktopDialogs, FileDialogsOfferTheFilterFromTheFolder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const FileFilter filter{"Profile Data", "*.pbin;*.PBIN", "pbin"};
+    struct Seen {
+        QStringList filters;
+        QString folder;
+        QString suffix;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    };
+    const auto inspectWhenUp = [](Seen& seen) {
+        QTimer::singleShot(0, [&seen] {
+            QFileDialog* dialog = nullptr;
+            ASSERT_TRUE(testing::WaitFor([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                        dialog = d;
+                return dialog != nullptr;
+            }));
+            seen = {dialog->nameFilters(), dialog->directory().absolutePath(),
+                    dialog->defaultSuffix(), dialog->fileMode()};
+            dialog->reject();
+        });
+    };
+    DesktopDialogs dialogs;
+    Seen open;
+    inspectWhenUp(open);
+    EXPECT_TRUE(dialogs.OpenFileName(nullptr, filter, folder.path()).isEmpty());
+    EXPECT_EQ(open.filters, QStringList{"Profile Data (*.pbin *.PBIN)"});
+    EXPECT_EQ(open.folder, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(open.mode, QFileDialog::ExistingFile);
+    Seen save;
+    inspectWhenUp(save);
+    EXPECT_TRUE(dialogs.SaveFileName(nullptr, filter, folder.path()).isEmpty());
+    EXPECT_EQ(save.filters, open.filters);
+    EXPECT_EQ(save.folder, open.folder);
+    EXPECT_EQ(save.suffix, "pbin");
 }
 
 } // namespace
