@@ -48,7 +48,7 @@ int RunProgram(int argc, char** argv) {
     }
     if (window.Ended())
         return 0; // the firmware updater took over
-    window.ShowAtStart(length == 0);
+    window.ShowAtStart(argc <= 1); // an empty argument is still an argument
     return QApplication::exec();
 }
 

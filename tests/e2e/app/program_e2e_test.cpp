@@ -174,6 +174,14 @@ TEST_F(ProgramE2E, ASecondStartEndsWithOneAndBringsTheFirstForward) {
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// Any argument, even an empty one, starts the program in the tray.
+TEST_F(ProgramE2E, AnEmptyArgumentStillStartsInTheTray) {
+    QProcess& program = Start(true, {""});
+    ASSERT_TRUE(Ready(program));
+    QTest::qWait(500);
+    EXPECT_EQ(VisibleWindows("^Gaming Mouse Settings$"), 0);
+}
+
 TEST_F(ProgramE2E, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
     QProcess& crashed = Start(true, {"--tray"});
     ASSERT_TRUE(Ready(crashed));
