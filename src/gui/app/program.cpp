@@ -48,7 +48,8 @@ int RunProgram(int argc, char** argv) {
     }
     if (window.Ended())
         return 0; // the firmware updater took over
-    window.ShowAtStart(argc <= 1); // an empty argument is still an argument
+    // An empty argument is still an argument.
+    window.ShowAtStart(argc <= 1);
     return QApplication::exec();
 }
 
