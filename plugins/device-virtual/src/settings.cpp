@@ -1,11 +1,11 @@
 #include "settings.h"
 
 #include "config/device_description.h"
+#include "model/name_text.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
-#include <vector>
 
 namespace vmouse {
 namespace {
@@ -26,62 +26,6 @@ int HexDigit(char c) {
         return c - 'A' + 10;
     }
     return -1;
-}
-
-// Bytes in a UTF-8 sequence from its lead byte; 0 for a byte that cannot lead.
-size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0) {
-        return 3;
-    }
-    if ((lead & 0xF8) == 0xF0) {
-        return 4;
-    }
-    return 0;
-}
-
-// Code points of a UTF-8 text; nullopt on malformed input.
-std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
-    std::vector<char32_t> points;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = Utf8SequenceLength(lead);
-        if (length == 0 || i + length > text.size()) {
-            return std::nullopt;
-        }
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            point = (point << 6) | (next & 0x3F);
-        }
-        points.push_back(point);
-        i += length;
-    }
-    return points;
-}
-
-// UTF-16 units: a code point above the basic plane takes a surrogate pair.
-std::vector<uint16_t> ToUtf16(const std::vector<char32_t>& points) {
-    std::vector<uint16_t> units;
-    for (char32_t point : points) {
-        if (point > 0xFFFF) {
-            const char32_t rest = point - 0x10000;
-            units.push_back(static_cast<uint16_t>(0xD800 | (rest >> 10)));
-            units.push_back(static_cast<uint16_t>(0xDC00 | (rest & 0x3FF)));
-        } else {
-            units.push_back(static_cast<uint16_t>(point));
-        }
-    }
-    return units;
 }
 
 // The folder this library was loaded from: the program folder it serves.
@@ -111,11 +55,8 @@ std::optional<mousecfg::FrameKey> DefaultLinkKey() {
 } // namespace
 
 std::optional<mousecfg::FrameKey> ParseLinkKey(std::string_view utf8) {
-    const auto points = DecodeUtf8(utf8);
-    if (!points) {
-        return std::nullopt;
-    }
-    const std::vector<uint16_t> units = ToUtf16(*points);
+    // Decoded exactly as the program decodes the Password of Data.ini.
+    const std::u16string units = mousecfg::Utf8ToUtf16(utf8);
     mousecfg::FrameKey key{};
     if (units.size() != key.size()) {
         return std::nullopt;

@@ -27,9 +27,9 @@ struct Settings {
 Settings ReadSettings();
 
 // The six-character key as the firmware holds it: the low 8 bits of each
-// UTF-16 unit of the UTF-8 text. Anything but exactly six units (or text that
-// is not UTF-8) gives no key, as a description without a six-character key
-// leaves the link unscrambled.
+// UTF-16 unit of the UTF-8 text (bytes that are not UTF-8 count as U+FFFD, as
+// in the program). Anything but exactly six units gives no key, as a
+// description without a six-character key leaves the link unscrambled.
 std::optional<mousecfg::FrameKey> ParseLinkKey(std::string_view utf8);
 
 // Exactly 2 * N hex digits, either case.

@@ -1,12 +1,12 @@
 #include "config/ini_file.h"
 
-#include <fstream>
+#include "model/atomic_file.h"
+#include "model/name_text.h"
 
 namespace mousecfg {
 namespace {
 
 constexpr size_t kValueBufferUnits = 4096; // the reader's buffer, terminator included
-constexpr char16_t kReplacement = 0xFFFD;
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f';
@@ -56,81 +56,6 @@ std::u16string DecodeUtf16Le(std::string_view bytes) {
     return text;
 }
 
-// Length of the UTF-8 sequence starting at LEAD and the payload bits of the
-// lead byte; 0 for a byte that cannot start a sequence.
-int SequenceLength(unsigned char lead, uint32_t& bits) {
-    if (lead < 0x80) {
-        bits = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        bits = lead & 0x1Fu;
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        bits = lead & 0x0Fu;
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        bits = lead & 0x07u;
-        return 4;
-    }
-    return 0;
-}
-
-bool ValidScalar(uint32_t code, int length) {
-    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return code >= kSmallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-}
-
-void AppendScalar(std::u16string& text, uint32_t code) {
-    if (code < 0x10000) {
-        text.push_back(static_cast<char16_t>(code));
-        return;
-    }
-    code -= 0x10000;
-    text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-    text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-}
-
-std::u16string DecodeUtf8(std::string_view bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        uint32_t code = 0;
-        const int length = SequenceLength(static_cast<unsigned char>(bytes[i]), code);
-        bool complete = length > 0 && i + static_cast<size_t>(length) <= bytes.size();
-        for (int k = 1; complete && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
-            complete = (next & 0xC0u) == 0x80u;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if (complete && ValidScalar(code, length)) {
-            AppendScalar(text, code);
-            i += static_cast<size_t>(length);
-        } else {
-            text.push_back(kReplacement);
-            ++i;
-        }
-    }
-    return text;
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return {};
-    }
-    std::ifstream stream(path, std::ios::binary);
-    std::string bytes;
-    char chunk[4096];
-    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
-        bytes.append(chunk, static_cast<size_t>(stream.gcount()));
-    }
-    return bytes;
-}
-
 } // namespace
 
 std::u16string DecodeText(std::string_view bytes) {
@@ -140,7 +65,7 @@ std::u16string DecodeText(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         bytes.remove_prefix(3);
     }
-    return DecodeUtf8(bytes);
+    return Utf8ToUtf16(bytes);
 }
 
 int32_t ParseProfileInt(std::u16string_view text) {
@@ -171,7 +96,9 @@ int32_t ParseProfileInt(std::u16string_view text) {
 }
 
 IniFile IniFile::Load(const std::filesystem::path& path) {
-    return FromBytes(ReadWholeFile(path));
+    // A missing or unreadable file (or a folder or pipe in its place) reads as empty.
+    const auto bytes = ReadWholeFile(path);
+    return FromBytes(bytes.ok() ? std::string(bytes->begin(), bytes->end()) : std::string());
 }
 
 IniFile IniFile::FromBytes(std::string_view bytes) {
