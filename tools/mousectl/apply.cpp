@@ -9,6 +9,7 @@
 // is missing nothing is sent and no file is written.
 
 #include "command.h"
+#include "record_text.h"
 #include "common/sleeper.h"
 #include "config/device_description.h"
 #include "device/worker.h"
@@ -16,7 +17,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -50,12 +50,6 @@ class Completion {
     std::condition_variable changed_;
     bool done_ = false;
 };
-
-std::string DeviceIds(const DeviceDescription& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04x:%04x", d.VendorId, d.ProductId);
-    return text;
-}
 
 // Runs one download of PROFILE on the worker and waits for it.
 WireTally RunDownload(const DownloadContext& context, const ProfileRecord& profile) {

@@ -269,17 +269,15 @@ std::string IndexJson(const CurrentIndexRecord& index) {
         .str();
 }
 
-namespace {
-
 std::string Hex(std::uint32_t value, int width) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*x", width, value);
     return text;
 }
 
-template <std::size_t N> std::string HexBytes(const std::array<std::uint8_t, N>& bytes) {
+std::string HexBytes(std::span<const std::uint8_t> bytes) {
     std::string out;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i != 0) {
             out += ' ';
         }
@@ -288,7 +286,9 @@ template <std::size_t N> std::string HexBytes(const std::array<std::uint8_t, N>&
     return out;
 }
 
-} // namespace
+std::string DeviceIds(const mousecfg::DeviceDescription& description) {
+    return Hex(description.VendorId, 4) + ":" + Hex(description.ProductId, 4);
+}
 
 void PrintDescription(std::ostream& out, const DeviceDescription& d) {
     out << "vendor id: " << Hex(d.VendorId, 4) << "\n"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ class JsonObject {
 
 std::string JsonString(std::string_view text);
 std::string JsonArray(const std::vector<std::string>& items);
+
+// Lower-case hex of VALUE, zero-padded to WIDTH digits ("04d9").
+std::string Hex(std::uint32_t value, int width);
+// Bytes as two-digit hex separated by spaces ("01 00 f0").
+std::string HexBytes(std::span<const std::uint8_t> bytes);
+// The description's USB ids, "vvvv:pppp".
+std::string DeviceIds(const mousecfg::DeviceDescription& description);
 
 // What a button does, e.g. "dpi_up" or "shortcut Ctrl+Alt+Delete".
 std::string ActionText(const mousecfg::ButtonEntry& entry);

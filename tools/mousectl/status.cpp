@@ -10,7 +10,6 @@
 #include "device/device_status.h"
 #include "record_text.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -21,27 +20,11 @@ using namespace mousecfg;
 
 void IgnoreDeviceMessages(void*, unsigned, uintptr_t, intptr_t) {}
 
-std::string HexBytes(const uint8_t* bytes, size_t count, const char* separator) {
-    std::string text;
-    char pair[3];
-    for (size_t i = 0; i < count; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
-        text += (i == 0 ? "" : separator) + std::string(pair);
-    }
-    return text;
-}
-
-std::string Hex4(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04x", value);
-    return text;
-}
-
 std::string FirmwareText(const FirmwareCheck& check) {
     if (check.match == FirmwareMatch::kUnreadable) {
         return "unreadable";
     }
-    return HexBytes(&check.device_high, 1, "") + "." + HexBytes(&check.device_low, 1, "");
+    return Hex(check.device_high, 2) + "." + Hex(check.device_low, 2);
 }
 
 const char* MatchText(FirmwareMatch match) {
@@ -60,10 +43,8 @@ std::string ExpectedText(const DeviceDescription& d) {
     if (d.ExpectedFirmwareHigh < 0 || d.ExpectedFirmwareLow < 0) {
         return "none";
     }
-    char text[24];
-    std::snprintf(text, sizeof text, "%02x.%02x", static_cast<unsigned>(d.ExpectedFirmwareHigh),
-                  static_cast<unsigned>(d.ExpectedFirmwareLow));
-    return text;
+    return Hex(static_cast<uint32_t>(d.ExpectedFirmwareHigh), 2) + "." +
+           Hex(static_cast<uint32_t>(d.ExpectedFirmwareLow), 2);
 }
 
 struct StatusReport {
@@ -73,12 +54,12 @@ struct StatusReport {
 
 void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
     const std::string status =
-        report.status.ok ? HexBytes(&report.status.frame[1], 6, " ") : "unreadable";
+        report.status.ok ? HexBytes(std::span(report.status.frame).subspan(1, 6)) : "unreadable";
     if (json) {
         std::cout << JsonObject()
                          .AddRaw("present", "true")
-                         .Add("vendor_id", Hex4(d.VendorId))
-                         .Add("product_id", Hex4(d.ProductId))
+                         .Add("vendor_id", Hex(d.VendorId, 4))
+                         .Add("product_id", Hex(d.ProductId, 4))
                          .AddRaw("scrambled", d.ScrambleOn ? "true" : "false")
                          .Add("firmware", FirmwareText(report.firmware))
                          .Add("expected_firmware", ExpectedText(d))
@@ -88,7 +69,7 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
                   << "\n";
         return;
     }
-    std::cout << "device    present (" << Hex4(d.VendorId) << ":" << Hex4(d.ProductId) << ", "
+    std::cout << "device    present (" << DeviceIds(d) << ", "
               << (d.ScrambleOn ? "scrambled" : "plain") << " frames)\n"
               << "firmware  " << FirmwareText(report.firmware) << " (expected " << ExpectedText(d)
               << ": " << MatchText(report.firmware.match) << ")\n"
@@ -114,8 +95,7 @@ int RunStatus(const Args& args) {
     }
     library.Close_DevMonitor(); // stop the plug-in's watcher before the process ends
     if (!outcome.present) {
-        return Fail("no mouse " + Hex4(description.VendorId) + ":" + Hex4(description.ProductId) +
-                    " found");
+        return Fail("no mouse " + DeviceIds(description) + " found");
     }
     Print(description, report, args.flag("--json"));
     if (!report.status.ok && report.firmware.match == FirmwareMatch::kUnreadable) {
