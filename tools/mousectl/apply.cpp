@@ -9,11 +9,11 @@
 // is missing nothing is sent and no file is written.
 
 #include "command.h"
-#include "record_text.h"
 #include "common/sleeper.h"
 #include "config/device_description.h"
 #include "device/worker.h"
 #include "model/store_files.h"
+#include "record_text.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -16,7 +16,7 @@ namespace mousectl {
 
 // The words after the command name, with simple option lookup.
 class Args {
-public:
+  public:
     explicit Args(std::vector<std::string> words) : words_(std::move(words)) {}
 
     // Positional words (those not consumed as options), in order.
@@ -28,7 +28,7 @@ public:
     // Options that take a value; everything else starting with "--" is a flag.
     static void DeclareValueOption(std::string_view name);
 
-private:
+  private:
     std::vector<std::string> words_;
 };
 
@@ -36,8 +36,8 @@ using CommandFn = int (*)(const Args&);
 
 struct Command {
     const char* name;
-    const char* usage;    // e.g. "inspect FILE [--json]"
-    const char* summary;  // one line for the help text
+    const char* usage;   // e.g. "inspect FILE [--json]"
+    const char* summary; // one line for the help text
     CommandFn run;
 };
 
@@ -46,10 +46,10 @@ bool RegisterCommand(const Command& command);
 // Prints "mousectl: <message>" to stderr and returns the failure exit code 1.
 int Fail(const std::string& message);
 
-}  // namespace mousectl
+} // namespace mousectl
 
 #define MOUSECTL_CONCAT_INNER(a, b) a##b
 #define MOUSECTL_CONCAT(a, b) MOUSECTL_CONCAT_INNER(a, b)
-#define MOUSECTL_COMMAND(name, usage, summary, fn)                                       \
-    static const bool MOUSECTL_CONCAT(registered_command_, __LINE__) [[maybe_unused]] = \
+#define MOUSECTL_COMMAND(name, usage, summary, fn)                                                 \
+    static const bool MOUSECTL_CONCAT(registered_command_, __LINE__) [[maybe_unused]] =            \
         ::mousectl::RegisterCommand({name, usage, summary, fn})

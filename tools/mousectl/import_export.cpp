@@ -4,7 +4,7 @@
 // folder is selected. A file of the wrong size is refused whole.
 
 #include "command.h"
-#include "model/name_text.h"
+#include "common/name_text.h"
 #include "model/profile_ops.h"
 #include "store_session.h"
 
@@ -197,7 +197,8 @@ int RunExport(const Args& args) {
 
 MOUSECTL_COMMAND("import", "import FILE [--folder NAME]",
                  "import a .pbin, .mbin, .mbins, .gbin or .gbins file", RunImport);
-MOUSECTL_COMMAND("export", "export profile|macro|macro-folder|gun|gun-folder ... FILE [--protected]",
+MOUSECTL_COMMAND("export",
+                 "export profile|macro|macro-folder|gun|gun-folder ... FILE [--protected]",
                  "export a profile, a macro or gun, or a folder (--protected locks the copies)",
                  RunExport);
 

@@ -3,12 +3,12 @@
 // follows from the file name; a size that does not fit the kind is an error.
 
 #include "command.h"
+#include "common/atomic_file.h"
+#include "common/name_text.h"
 #include "config/device_description.h"
 #include "guns/gun_library.h"
 #include "library_text.h"
 #include "macros/macro_library.h"
-#include "model/atomic_file.h"
-#include "model/name_text.h"
 #include "model/record_file.h"
 #include "model/store_files.h"
 #include "record_text.h"

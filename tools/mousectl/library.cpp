@@ -4,8 +4,8 @@
 // buttons it touched) before the command ends; a refused change saves nothing.
 
 #include "command.h"
+#include "common/name_text.h"
 #include "library_text.h"
-#include "model/name_text.h"
 #include "record_text.h"
 #include "store_session.h"
 

@@ -1,7 +1,7 @@
 #include "library_text.h"
 
+#include "common/name_text.h"
 #include "model/key_codes.h"
-#include "model/name_text.h"
 #include "record_text.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
+#include "command.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <set>
 #include <string>
-
-#include "command.h"
 
 namespace mousectl {
 namespace {
@@ -20,7 +20,9 @@ std::set<std::string, std::less<>>& ValueOptions() {
     return options;
 }
 
-bool TakesValue(std::string_view word) { return ValueOptions().count(word) != 0; }
+bool TakesValue(std::string_view word) {
+    return ValueOptions().count(word) != 0;
+}
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: mousectl COMMAND [ARGS]\n\ncommands:\n");
@@ -69,12 +71,12 @@ std::optional<std::string> UnknownOption(const Command& command,
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> Args::positional() const {
     std::vector<std::string> result;
     for (size_t i = 0; i < words_.size(); ++i) {
-        if (words_[i] == "--") {  // everything after "--" is a plain word, even "-x"
+        if (words_[i] == "--") { // everything after "--" is a plain word, even "-x"
             result.insert(result.end(), words_.begin() + static_cast<long>(i) + 1, words_.end());
             break;
         }
@@ -100,7 +102,9 @@ bool Args::flag(std::string_view name) const {
     return std::find(words_.begin(), words_.end(), name) != words_.end();
 }
 
-void Args::DeclareValueOption(std::string_view name) { ValueOptions().emplace(name); }
+void Args::DeclareValueOption(std::string_view name) {
+    ValueOptions().emplace(name);
+}
 
 bool RegisterCommand(const Command& command) {
     Commands().emplace(command.name, command);
@@ -112,7 +116,7 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-}  // namespace mousectl
+} // namespace mousectl
 
 int main(int argc, char** argv) {
     using namespace mousectl;

@@ -2,8 +2,8 @@
 // folder's Data/Default.pbin.
 
 #include "command.h"
-#include "model/atomic_file.h"
-#include "model/name_text.h"
+#include "common/atomic_file.h"
+#include "common/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
 

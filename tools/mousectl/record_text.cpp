@@ -1,9 +1,9 @@
 #include "record_text.h"
 
+#include "common/name_text.h"
 #include "model/action_catalogue.h"
 #include "model/dpi_text.h"
 #include "model/key_codes.h"
-#include "model/name_text.h"
 #include "model/profile_defaults.h"
 
 #include <cstdio>

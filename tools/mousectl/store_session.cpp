@@ -1,8 +1,8 @@
 #include "store_session.h"
 
 #include "command.h"
+#include "common/atomic_file.h"
 #include "config/device_description.h"
-#include "model/atomic_file.h"
 
 #include <filesystem>
 #include <iostream>

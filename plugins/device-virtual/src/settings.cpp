@@ -1,7 +1,7 @@
 #include "settings.h"
 
+#include "common/name_text.h"
 #include "config/device_description.h"
-#include "model/name_text.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -93,8 +93,8 @@ Settings ReadSettings() {
     settings.trace_path = Env("VMOUSE_TRACE");
     settings.state_path = Env("VMOUSE_STATE");
     settings.control_path = Env("VMOUSE_CONTROL");
-    settings.key = std::getenv("VMOUSE_KEY") != nullptr ? ParseLinkKey(Env("VMOUSE_KEY"))
-                                                        : DefaultLinkKey();
+    settings.key =
+        std::getenv("VMOUSE_KEY") != nullptr ? ParseLinkKey(Env("VMOUSE_KEY")) : DefaultLinkKey();
     if (auto firmware = ParseHexBytes<2>(Env("VMOUSE_FIRMWARE"))) {
         settings.firmware = *firmware;
     }

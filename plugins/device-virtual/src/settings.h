@@ -13,9 +13,9 @@
 namespace vmouse {
 
 struct Settings {
-    std::string trace_path;                // VMOUSE_TRACE: one line per call, appended
-    std::string state_path;                // VMOUSE_STATE: decoded state as JSON
-    std::string control_path;              // VMOUSE_CONTROL: FIFO of control commands
+    std::string trace_path;   // VMOUSE_TRACE: one line per call, appended
+    std::string state_path;   // VMOUSE_STATE: decoded state as JSON
+    std::string control_path; // VMOUSE_CONTROL: FIFO of control commands
     // VMOUSE_KEY: empty or malformed = frames travel plain; unset = the key of
     // the Data.ini beside the library (the model that folder describes).
     std::optional<mousecfg::FrameKey> key;

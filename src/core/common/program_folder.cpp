@@ -21,4 +21,4 @@ std::filesystem::path ProgramPath(std::string_view relative) {
     return ProgramFolder() / std::filesystem::path(relative);
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

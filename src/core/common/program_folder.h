@@ -14,4 +14,4 @@ std::filesystem::path ProgramFolder();
 // P joined with a relative path written with '/' (e.g. "Data/profile.bin").
 std::filesystem::path ProgramPath(std::string_view relative);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -12,9 +12,8 @@ struct Error {
     std::string text;
 };
 
-template <class T>
-class [[nodiscard]] Result {
-public:
+template <class T> class [[nodiscard]] Result {
+  public:
     Result(T value) : state_(std::move(value)) {}
     Result(Error error) : state_(std::move(error)) {}
 
@@ -31,13 +30,13 @@ public:
 
     const std::string& error() const { return std::get<1>(state_).text; }
 
-private:
+  private:
     std::variant<T, Error> state_;
 };
 
 // Success or an error text, for operations with nothing to return.
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     Status(Error error) : error_(std::move(error.text)), failed_(true) {}
 
@@ -46,9 +45,9 @@ public:
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::string error_;
     bool failed_ = false;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

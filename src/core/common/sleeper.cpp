@@ -31,4 +31,4 @@ void RecordingSleeper::clear() {
     pauses_.clear();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -9,26 +9,26 @@
 namespace mousecfg {
 
 class Sleeper {
-public:
+  public:
     virtual ~Sleeper() = default;
     virtual void SleepMs(int milliseconds) = 0;
 };
 
 class RealSleeper final : public Sleeper {
-public:
+  public:
     void SleepMs(int milliseconds) override;
 };
 
 class RecordingSleeper final : public Sleeper {
-public:
+  public:
     void SleepMs(int milliseconds) override;
     std::vector<int> pauses() const;
     int total_ms() const;
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<int> pauses_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

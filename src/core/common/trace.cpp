@@ -20,7 +20,7 @@ bool TraceEnabled() {
     return enabled;
 }
 
-}  // namespace
+} // namespace
 
 void SetTraceSink(TraceSink sink) {
     std::lock_guard lock(g_sink_mutex);
@@ -48,4 +48,4 @@ void DebugTrace(const char* format, ...) {
     }
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -15,4 +15,4 @@ void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using TraceSink = std::function<void(const std::string&)>;
 void SetTraceSink(TraceSink sink);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,7 +1,7 @@
 #include "config/ini_file.h"
 
-#include "model/atomic_file.h"
-#include "model/name_text.h"
+#include "common/atomic_file.h"
+#include "common/name_text.h"
 
 namespace mousecfg {
 namespace {

@@ -19,8 +19,8 @@ extern "C" {
  * plug-in whose TorvaneAbiVersion() differs from the one it was built with. */
 #define TORVANE_ABI_VERSION 1
 
-#define TORVANE_FEATURE_LENGTH 8  /* one command frame */
-#define TORVANE_PACKET_LENGTH 32  /* one data packet */
+#define TORVANE_FEATURE_LENGTH 8 /* one command frame */
+#define TORVANE_PACKET_LENGTH 32 /* one data packet */
 
 /* Where the library reports device events, from any thread:
  *   msg == device_event_msg (1325): wParam low 16 bits = event code (high

@@ -54,7 +54,7 @@ DeviceLibrary DeviceLibrary::Load(const std::filesystem::path& file) {
         const char* raw = dlerror();
         std::string error = raw != nullptr ? raw : "unknown error";
         if (error.rfind(path + ": ", 0) == 0) {
-            error.erase(0, path.size() + 2);  // the loader's message repeats the path
+            error.erase(0, path.size() + 2); // the loader's message repeats the path
         }
         return Absent("cannot load " + path + ": " + error);
     }

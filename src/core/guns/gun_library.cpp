@@ -1,6 +1,6 @@
 #include "guns/gun_library.h"
 
-#include "model/folder_library_impl.h"
+#include "library/folder_library_impl.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 // files. The shared folder rules are FolderLibrary's; this adds what is
 // particular to guns.
 
+#include "library/folder_library.h"
+#include "library/library_walks.h"
 #include "model/exchange_file.h"
-#include "model/folder_library.h"
 #include "model/gun_record.h"
-#include "model/library_walks.h"
 
 #include <cstdint>
 #include <span>

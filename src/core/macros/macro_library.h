@@ -4,9 +4,9 @@
 // folder) files. The shared folder rules are FolderLibrary's; this adds what
 // is particular to macros.
 
+#include "library/folder_library.h"
+#include "library/library_walks.h"
 #include "model/exchange_file.h"
-#include "model/folder_library.h"
-#include "model/library_walks.h"
 #include "model/macro_record.h"
 
 #include <cstdint>

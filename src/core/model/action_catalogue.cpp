@@ -1,7 +1,7 @@
 #include "model/action_catalogue.h"
 
+#include "common/name_text.h"
 #include "model/key_codes.h"
-#include "model/name_text.h"
 
 #include <algorithm>
 #include <iterator>

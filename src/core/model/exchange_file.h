@@ -5,8 +5,8 @@
 // whole records for the folder kinds. Anything else is refused before a
 // single record is used, with the file and the size found in the message.
 
+#include "common/atomic_file.h"
 #include "common/result.h"
-#include "model/atomic_file.h"
 #include "model/record_file.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The gun (recoil pattern) record: 576 bytes, the unit of gun.bin, .gbin and
 // .gbins files. Folder rows and gun rows share the layout.
 
-#include "model/name_text.h"
+#include "common/name_text.h"
 
 #include <bit>
 #include <cstddef>

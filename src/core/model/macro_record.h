@@ -2,7 +2,7 @@
 // The macro record: 856 bytes, the unit of macro.bin, .mbin and .mbins files.
 // Folder records and macros share the layout.
 
-#include "model/name_text.h"
+#include "common/name_text.h"
 
 #include <bit>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "model/profile_list.h"
 
-#include "model/name_text.h"
+#include "common/name_text.h"
+#include "common/unique_name.h"
 #include "model/profile_defaults.h"
-#include "model/unique_name.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "model/profile_ops.h"
 
-#include "model/name_text.h"
-#include "model/unique_name.h"
+#include "common/name_text.h"
+#include "common/unique_name.h"
 
 #include <string>
 

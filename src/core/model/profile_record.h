@@ -7,9 +7,9 @@
 // the struct therefore needs no packing attribute (which would forbid taking
 // references to fields), and the asserts below prove there is no padding.
 
+#include "common/name_text.h"
 #include "model/gun_record.h"
 #include "model/macro_record.h"
-#include "model/name_text.h"
 
 #include <bit>
 #include <cstddef>

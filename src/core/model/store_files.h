@@ -5,9 +5,9 @@
 // failure to the caller; a file of unexpected size is first copied aside as
 // NAME.damaged-YYYYMMDD-HHMMSS so nothing a user had is destroyed.
 
+#include "common/atomic_file.h"
 #include "common/program_folder.h"
 #include "common/result.h"
-#include "model/atomic_file.h"
 #include "model/gun_record.h"
 #include "model/macro_record.h"
 #include "model/profile_list.h"

@@ -1,8 +1,8 @@
 #include "app/firmware_update.h"
 
-#include "app/user_dialogs.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
+#include "pagekit/user_dialogs.h"
 #include "uikit/msg_wnd.h"
 
 #include <QProcess>

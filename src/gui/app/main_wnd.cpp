@@ -138,9 +138,9 @@ CMainWnd::~CMainWnd() {
 
 // The start-up sequence, in this order.
 void CMainWnd::InitWindow() {
-    for (auto& page : pages_)
-        page->SetOwner(this);
-    DebugTrace("init: pages own the window\r\n");
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        pages_[i]->SetContext(this, FindControl(QLatin1String(kPageNames[i])));
+    DebugTrace("init: pages have their context\r\n");
     description_ = LoadDeviceDescription(ProgramFolder());
     DebugTrace("init: device description\r\n");
     LoadIcon();
@@ -176,7 +176,7 @@ void CMainWnd::LookUpControls() {
     ring_ = FindControl(QStringLiteral("ring_ver"));
     if (ring_)
         ring_->hide();
-    profile_bar_ = std::make_unique<CProfileBar>(*this);
+    profile_bar_ = std::make_unique<CProfileBar>(*this, Root());
     DebugTrace("init: controls\r\n");
 }
 
@@ -250,6 +250,21 @@ void CMainWnd::RequestDownload() {
         ring_->raise();
     }
     device_->RequestDownload(CurrentProfile());
+}
+
+void CMainWnd::RequestButtonRefresh() {
+    PostAppMessageTo(this, {kMsgButtonRefresh, 0, 0, {}});
+}
+
+bool CMainWnd::DeviceUsable() const {
+    return device_ && device_->usable();
+}
+
+Status CMainWnd::SaveProfiles() {
+    Status saved = SaveStores();
+    if (!saved)
+        ReportSaveFailure(saved);
+    return saved;
 }
 
 void CMainWnd::ReportSaveFailure(const Status& status) {

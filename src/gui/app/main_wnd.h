@@ -7,10 +7,11 @@
 
 #include "app/device_session.h"
 #include "app/dpi_msg.h"
-#include "app/setting_page.h"
-#include "app/user_dialogs.h"
 #include "config/device_description.h"
 #include "model/store_files.h"
+#include "pagekit/page_context.h"
+#include "pagekit/setting_page.h"
+#include "pagekit/user_dialogs.h"
 #include "uikit/tray_icon.h"
 #include "uikit/window_base.h"
 
@@ -30,7 +31,7 @@ class CProfileBar;
 inline constexpr char kMainWindowClassName[] = "Mouse Driver";
 inline constexpr char kSaveFailedKey[] = "save_failed_text";
 
-class CMainWnd : public WindowImplBase {
+class CMainWnd : public WindowImplBase, public PageContext {
     Q_OBJECT
 
   public:
@@ -48,21 +49,26 @@ class CMainWnd : public WindowImplBase {
     void DestroyWindow();
     bool Ended() const { return ended_; }
 
-    // Posts a download of the current profile to the worker and shows the
-    // busy indicator; the stores are saved when it completes.
-    void RequestDownload();
-    bool DownloadRunning() const { return downloads_pending_ > 0; }
-    // Reloads every page from the current profile.
-    void ReloadPages();
-    // Tells the user that a store could not be written.
-    void ReportSaveFailure(const Status& status);
+    // The page context. RequestDownload posts a download of the current
+    // profile to the worker and shows the busy indicator; the stores are
+    // saved when it completes.
+    ProfileRecord& CurrentProfile() override;
+    int CurrentProfileIndex() const override { return stores_.index.current_profile_index; }
+    LoadedStores& Stores() override { return stores_; }
+    const StoreFiles& Store() const override { return *store_; }
+    const DeviceDescription& Description() const override { return description_; }
+    UserDialogs& Dialogs() override { return *dialogs_; }
+    QWidget* DialogOwner() override { return this; }
+    void WireControls(QWidget* root) override { WindowImplBase::WireControls(root); }
+    void RequestButtonRefresh() override;
+    void ReloadPages() override;
+    void RequestDownload() override;
+    bool DeviceUsable() const override;
+    Status SaveProfiles() override;
+    void ReportSaveFailure(const Status& status) override;
 
-    ProfileRecord& CurrentProfile();
-    LoadedStores& Stores() { return stores_; }
-    const StoreFiles& Store() const { return *store_; }
-    const DeviceDescription& Description() const { return description_; }
+    bool DownloadRunning() const { return downloads_pending_ > 0; }
     DeviceSession& Device() { return *device_; }
-    UserDialogs& Dialogs() { return *dialogs_; }
     CSettingPage& Page(PageId id) { return *pages_[static_cast<std::size_t>(id)]; }
     CProfileBar& ProfileBar() { return *profile_bar_; }
     CTrayIcon& Tray() { return tray_; }

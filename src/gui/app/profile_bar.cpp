@@ -1,11 +1,11 @@
 #include "app/profile_bar.h"
 
-#include "app/main_wnd.h"
-#include "app/user_dialogs.h"
+#include "common/name_text.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
-#include "model/name_text.h"
 #include "model/profile_ops.h"
+#include "pagekit/page_context.h"
+#include "pagekit/user_dialogs.h"
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
@@ -33,9 +33,10 @@ FileFilter ProfileFileFilter() {
             QStringLiteral("pbin")};
 }
 
-CProfileBar::CProfileBar(CMainWnd& window)
-    : window_(window), combo_(window.FindControl<QComboBox>(QStringLiteral("profile_combo"))),
-      name_edit_(window.FindControl<QLineEdit>(QStringLiteral("edit_profile_name"))) {
+CProfileBar::CProfileBar(PageContext& context, QWidget* bar)
+    : context_(context), bar_(bar),
+      combo_(bar->findChild<QComboBox*>(QStringLiteral("profile_combo"))),
+      name_edit_(bar->findChild<QLineEdit*>(QStringLiteral("edit_profile_name"))) {
     if (name_edit_)
         name_edit_->setMaxLength(kMaxNameLength);
     // The combo's own menu-style rows ignore the rows' height; a plain item
@@ -49,10 +50,10 @@ void CProfileBar::Fill() {
         const QSignalBlocker quiet(combo_);
         combo_->clear();
     }
-    for (const ProfileRecord& profile : window_.Stores().profiles)
+    for (const ProfileRecord& profile : context_.Stores().profiles)
         AddItem(ProfileName(profile));
     force_reselect_ = true;
-    SelectItem(window_.Stores().index.current_profile_index);
+    SelectItem(context_.Stores().index.current_profile_index);
 }
 
 void CProfileBar::AddItem(const QString& name) {
@@ -73,7 +74,7 @@ void CProfileBar::SelectItem(int index) {
 }
 
 void CProfileBar::Select(int index) {
-    LoadedStores& stores = window_.Stores();
+    LoadedStores& stores = context_.Stores();
     if (index < 0 || static_cast<std::size_t>(index) >= stores.profiles.size())
         return;
     if (index == stores.index.current_profile_index && !force_reselect_)
@@ -82,11 +83,11 @@ void CProfileBar::Select(int index) {
     stores.index.current_profile_index = index;
     if (name_edit_)
         name_edit_->setText(CurrentName());
-    window_.ReloadPages();
+    context_.ReloadPages();
 }
 
 QString CProfileBar::CurrentName() const {
-    return ProfileName(window_.CurrentProfile());
+    return ProfileName(context_.CurrentProfile());
 }
 
 QString CProfileBar::DataFolder() const {
@@ -105,12 +106,12 @@ void CProfileBar::OnClick(const QString& name) {
 }
 
 void CProfileBar::Add() {
-    LoadedStores& stores = window_.Stores();
+    LoadedStores& stores = context_.Stores();
     const auto added =
-        AddProfile(stores.profiles, window_.Description().DefaultProfile(),
-                   LangText(QStringLiteral("profile_text")).toStdU16String(), window_.Store());
+        AddProfile(stores.profiles, context_.Description().DefaultProfile(),
+                   LangText(QStringLiteral("profile_text")).toStdU16String(), context_.Store());
     if (!added) {
-        window_.ReportSaveFailure(Error{added.error()});
+        context_.ReportSaveFailure(Error{added.error()});
         return;
     }
     AddItem(ProfileName(stores.profiles[*added]));
@@ -118,16 +119,16 @@ void CProfileBar::Add() {
 }
 
 void CProfileBar::Delete() {
-    LoadedStores& stores = window_.Stores();
+    LoadedStores& stores = context_.Stores();
     if (!CanDeleteProfile(stores.profiles))
         return;
-    if (window_.Dialogs().Ask(&window_, QLatin1String(kWarningTitleKey),
-                              QStringLiteral("delete_profile_text"), true) != 1)
+    if (context_.Dialogs().Ask(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
+                               QStringLiteral("delete_profile_text"), true) != 1)
         return;
     const auto index = static_cast<std::size_t>(stores.index.current_profile_index);
-    const auto next = DeleteProfile(stores.profiles, index, window_.Store());
+    const auto next = DeleteProfile(stores.profiles, index, context_.Store());
     if (!next) {
-        window_.ReportSaveFailure(Error{next.error()});
+        context_.ReportSaveFailure(Error{next.error()});
         return;
     }
     force_reselect_ = true;
@@ -143,13 +144,13 @@ void CProfileBar::Delete() {
 void CProfileBar::CheckRename(const QString& control) {
     if (control != u"edit_profile_name" || !name_edit_)
         return;
-    LoadedStores& stores = window_.Stores();
+    LoadedStores& stores = context_.Stores();
     const auto index = static_cast<std::size_t>(stores.index.current_profile_index);
-    const auto renamed =
-        RenameProfile(stores.profiles, index, name_edit_->text().toStdU16String(), window_.Store());
+    const auto renamed = RenameProfile(stores.profiles, index, name_edit_->text().toStdU16String(),
+                                       context_.Store());
     if (!renamed) {
         name_edit_->setText(CurrentName());
-        window_.ReportSaveFailure(Error{renamed.error()});
+        context_.ReportSaveFailure(Error{renamed.error()});
         return;
     }
     if (*renamed == RenameOutcome::kRefused)
@@ -159,34 +160,35 @@ void CProfileBar::CheckRename(const QString& control) {
 }
 
 void CProfileBar::Reset() {
-    if (window_.Dialogs().Ask(&window_, QLatin1String(kWarningTitleKey),
-                              QStringLiteral("reset_profile_text"), true) != 1)
+    if (context_.Dialogs().Ask(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
+                               QStringLiteral("reset_profile_text"), true) != 1)
         return;
-    ResetProfile(window_.CurrentProfile(), window_.Description().DefaultProfile());
-    window_.ReloadPages();
-    window_.RequestDownload();
+    ResetProfile(context_.CurrentProfile(), context_.Description().DefaultProfile());
+    context_.ReloadPages();
+    context_.RequestDownload();
 }
 
 void CProfileBar::OpenMenu() {
-    auto* button = window_.FindControl<QPushButton>(QStringLiteral("btn_menu_profile"));
+    auto* button = bar_->findChild<QPushButton*>(QStringLiteral("btn_menu_profile"));
     if (!button)
         return;
     const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
-    if (auto menu = CMenuWnd::Open(QStringLiteral("profilemenu.xml"), &window_, at); !menu)
+    if (auto menu = CMenuWnd::Open(QStringLiteral("profilemenu.xml"), context_.DialogOwner(), at);
+        !menu)
         DebugTrace("%s\r\n", menu.error().c_str());
 }
 
 void CProfileBar::Import() {
     const QString file =
-        window_.Dialogs().OpenFileName(&window_, ProfileFileFilter(), DataFolder());
+        context_.Dialogs().OpenFileName(context_.DialogOwner(), ProfileFileFilter(), DataFolder());
     if (file.isEmpty())
         return;
-    LoadedStores& stores = window_.Stores();
-    const auto imported = ImportProfile(stores.profiles, file.toStdU16String(), window_.Store());
+    LoadedStores& stores = context_.Stores();
+    const auto imported = ImportProfile(stores.profiles, file.toStdU16String(), context_.Store());
     if (!imported) {
         DebugTrace("%s\r\n", imported.error().c_str());
-        window_.Dialogs().Tell(&window_, QLatin1String(kWarningTitleKey),
-                               QLatin1String(kImportFailedKey));
+        context_.Dialogs().Tell(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
+                                QLatin1String(kImportFailedKey));
         return;
     }
     AddItem(ProfileName(stores.profiles[*imported]));
@@ -195,13 +197,14 @@ void CProfileBar::Import() {
 
 void CProfileBar::Export() {
     const QString file =
-        window_.Dialogs().SaveFileName(&window_, ProfileFileFilter(), DataFolder());
+        context_.Dialogs().SaveFileName(context_.DialogOwner(), ProfileFileFilter(), DataFolder());
     if (file.isEmpty())
         return;
-    if (Status written = ExportProfile(window_.CurrentProfile(), file.toStdU16String()); !written) {
+    if (Status written = ExportProfile(context_.CurrentProfile(), file.toStdU16String());
+        !written) {
         DebugTrace("%s\r\n", written.error().c_str());
-        window_.Dialogs().Tell(&window_, QLatin1String(kWarningTitleKey),
-                               QLatin1String(kExportFailedKey));
+        context_.Dialogs().Tell(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
+                                QLatin1String(kExportFailedKey));
     }
 }
 

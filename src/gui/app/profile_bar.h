@@ -9,10 +9,11 @@
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 namespace mousecfg {
 
-class CMainWnd;
+class PageContext;
 struct FileFilter;
 
 inline constexpr int kProfileItemHeight = 25;
@@ -24,7 +25,8 @@ FileFilter ProfileFileFilter();
 
 class CProfileBar {
   public:
-    explicit CProfileBar(CMainWnd& window);
+    // `bar` holds the bar's controls (the main window's skin).
+    CProfileBar(PageContext& context, QWidget* bar);
 
     // Fills the combo from the list and selects the current profile.
     void Fill();
@@ -49,7 +51,8 @@ class CProfileBar {
     QString CurrentName() const;
     QString DataFolder() const;
 
-    CMainWnd& window_;
+    PageContext& context_;
+    QPointer<QWidget> bar_;
     QPointer<QComboBox> combo_;
     QPointer<QLineEdit> name_edit_;
     bool force_reselect_ = false;

@@ -1,4 +1,4 @@
-#include "app/setting_page.h"
+#include "pagekit/setting_page.h"
 
 namespace mousecfg {
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
-
 #include <mutex>
 
 namespace mousecfg {
@@ -14,7 +13,7 @@ namespace {
 std::mutex g_window_mutex;
 QObject* g_window = nullptr;
 
-}  // namespace
+} // namespace
 
 AppMessageEvent::AppMessageEvent(WindowMessage message)
     : QEvent(EventType()), message_(std::move(message)) {}
@@ -31,18 +30,22 @@ void SetAppMessageWindow(QObject* window) {
 
 void ReleaseAppMessageWindow(QObject* window) {
     std::lock_guard lock(g_window_mutex);
-    if (g_window == window) g_window = nullptr;
+    if (g_window == window)
+        g_window = nullptr;
 }
 
 bool PostAppMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, QString text) {
     std::lock_guard lock(g_window_mutex);
-    if (!g_window) return false;
-    QCoreApplication::postEvent(g_window, new AppMessageEvent({msg, wParam, lParam, std::move(text)}));
+    if (!g_window)
+        return false;
+    QCoreApplication::postEvent(g_window,
+                                new AppMessageEvent({msg, wParam, lParam, std::move(text)}));
     return true;
 }
 
 void PostAppMessageTo(QObject* receiver, WindowMessage message) {
-    if (receiver) QCoreApplication::postEvent(receiver, new AppMessageEvent(std::move(message)));
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new AppMessageEvent(std::move(message)));
 }
 
 intptr_t SendAppMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, QString text) {
@@ -51,7 +54,8 @@ intptr_t SendAppMessage(unsigned msg, uintptr_t wParam, intptr_t lParam, QString
         std::lock_guard lock(g_window_mutex);
         window = g_window;
     }
-    if (!window) return 0;
+    if (!window)
+        return 0;
     Q_ASSERT(QThread::currentThread() == window->thread());
     AppMessageEvent event({msg, wParam, lParam, std::move(text)});
     QCoreApplication::sendEvent(window, &event);
@@ -62,4 +66,4 @@ void PostAppMessageCallback(void* /*ctx*/, unsigned msg, uintptr_t wParam, intpt
     PostAppMessage(msg, wParam, lParam);
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -3,12 +3,11 @@
 // window (PostAppMessage); the UI thread may also deliver one synchronously
 // (SendAppMessage). Windows receive them in their custom-message handler.
 
+#include "common/messages.h"
+
 #include <QEvent>
 #include <QString>
-
 #include <cstdint>
-
-#include "common/messages.h"
 
 class QObject;
 
@@ -24,7 +23,7 @@ struct WindowMessage {
 };
 
 class AppMessageEvent : public QEvent {
-public:
+  public:
     explicit AppMessageEvent(WindowMessage message);
     static QEvent::Type EventType();
 
@@ -33,7 +32,7 @@ public:
     intptr_t result = 0;
     bool handled = false;
 
-private:
+  private:
     WindowMessage message_;
 };
 
@@ -58,4 +57,4 @@ intptr_t SendAppMessage(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0,
 // `ctx` is not used.
 void PostAppMessageCallback(void* ctx, unsigned msg, uintptr_t wParam, intptr_t lParam);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -12,7 +12,7 @@ namespace mousecfg {
 class CColorPalette : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit CColorPalette(QWidget* parent = nullptr);
 
     QRgb SelectColor() const;
@@ -21,29 +21,29 @@ public:
 
     QSize sizeHint() const override { return {220, 160}; }
 
-signals:
+  signals:
     void colorDragged(QRgb argb);
     void colorReleased(QRgb argb);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     enum class Part { None, Field, Strip };
     QRect FieldRect() const;
     QRect StripRect() const;
     void PickAt(QPoint pos);
     void RebuildField();
 
-    float hue_ = 0.0f;  // 0..1
+    float hue_ = 0.0f; // 0..1
     float sat_ = 1.0f;
     float val_ = 1.0f;
     Part dragging_ = Part::None;
     QImage field_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

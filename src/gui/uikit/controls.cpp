@@ -11,19 +11,24 @@ namespace mousecfg {
 COptionButton::COptionButton(QWidget* parent) : QPushButton(parent) {
     setCheckable(true);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on) DeselectPeers();
+        if (on)
+            DeselectPeers();
     });
 }
 
 void COptionButton::nextCheckState() {
-    if (group_.isEmpty()) QPushButton::nextCheckState();
-    else setChecked(true);
+    if (group_.isEmpty())
+        QPushButton::nextCheckState();
+    else
+        setChecked(true);
 }
 
 void COptionButton::DeselectPeers() {
-    if (group_.isEmpty()) return;
+    if (group_.isEmpty())
+        return;
     for (auto* peer : window()->findChildren<COptionButton*>())
-        if (peer != this && peer->group_ == group_) peer->setChecked(false);
+        if (peer != this && peer->group_ == group_)
+            peer->setChecked(false);
 }
 
 CColorButton::CColorButton(QWidget* parent) : QPushButton(parent) {}
@@ -39,10 +44,12 @@ void CColorButton::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = qMin<qreal>(6.0, box.height() / 3);
     const bool lit = underMouse() || hasFocus() || isDown();
-    painter.setPen(QPen(lit ? QColor(0xFF, 0xFF, 0xFF, 200) : QColor(0xFF, 0xFF, 0xFF, 60), lit ? 2 : 1));
+    painter.setPen(
+        QPen(lit ? QColor(0xFF, 0xFF, 0xFF, 200) : QColor(0xFF, 0xFF, 0xFF, 60), lit ? 2 : 1));
     painter.setBrush(QColor::fromRgba(color_));
     painter.drawRoundedRect(box, radius, radius);
-    if (text().isEmpty()) return;
+    if (text().isEmpty())
+        return;
     const QColor fill = QColor::fromRgba(color_);
     painter.setPen(fill.lightness() > 150 ? QColor(0x10, 0x12, 0x16) : QColor(0xF2, 0xF4, 0xF8));
     painter.drawText(rect(), Qt::AlignCenter, text());
@@ -55,7 +62,7 @@ CBusyRing::CBusyRing(QWidget* parent) : QWidget(parent) {
         update();
     });
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();  // shown only while the program is busy
+    hide(); // shown only while the program is busy
 }
 
 void CBusyRing::paintEvent(QPaintEvent*) {
@@ -63,7 +70,8 @@ void CBusyRing::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const int side = qMin(width(), height());
     const qreal pen = qMax(2.0, side / 10.0);
-    const QRectF box((width() - side) / 2.0 + pen, (height() - side) / 2.0 + pen, side - 2 * pen, side - 2 * pen);
+    const QRectF box((width() - side) / 2.0 + pen, (height() - side) / 2.0 + pen, side - 2 * pen,
+                     side - 2 * pen);
     QColor track = ring_color_;
     track.setAlpha(50);
     painter.setPen(QPen(track, pen));
@@ -83,39 +91,43 @@ void CBusyRing::hideEvent(QHideEvent* event) {
 }
 
 CCoverLayer::CCoverLayer(QWidget* parent) : QWidget(parent) {
-    if (parent) parent->installEventFilter(this);
-    hide();  // shown only while a dialog is up
+    if (parent)
+        parent->installEventFilter(this);
+    hide(); // shown only while a dialog is up
 }
 
 void CCoverLayer::Cover() {
-    if (!parentWidget()) return;
+    if (!parentWidget())
+        return;
     setGeometry(parentWidget()->rect());
     raise();
 }
 
 bool CCoverLayer::event(QEvent* event) {
     switch (event->type()) {
-        case QEvent::Show:
-            Cover();
-            break;
-        case QEvent::ParentChange:
-            if (parentWidget()) parentWidget()->installEventFilter(this);
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            event->accept();
-            return true;
-        default:
-            break;
+    case QEvent::Show:
+        Cover();
+        break;
+    case QEvent::ParentChange:
+        if (parentWidget())
+            parentWidget()->installEventFilter(this);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        event->accept();
+        return true;
+    default:
+        break;
     }
     return QWidget::event(event);
 }
 
 bool CCoverLayer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) Cover();
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        Cover();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -123,4 +135,4 @@ void CCoverLayer::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), shade_);
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

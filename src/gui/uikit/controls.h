@@ -16,7 +16,7 @@ class COptionButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QString group READ Group WRITE SetGroup)
 
-public:
+  public:
     explicit COptionButton(QWidget* parent = nullptr);
 
     QString Group() const { return group_; }
@@ -24,10 +24,10 @@ public:
     bool IsSelected() const { return isChecked(); }
     void Selected(bool selected) { setChecked(selected); }
 
-protected:
+  protected:
     void nextCheckState() override;
 
-private:
+  private:
     void DeselectPeers();
     QString group_;
 };
@@ -37,7 +37,7 @@ class CColorButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QColor color READ color WRITE setColor)
 
-public:
+  public:
     explicit CColorButton(QWidget* parent = nullptr);
 
     QRgb Color() const { return color_; }
@@ -45,10 +45,10 @@ public:
     QColor color() const { return QColor::fromRgba(color_); }
     void setColor(const QColor& color) { SetColor(color.rgba()); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QRgb color_ = 0xFFFF0000;
 };
 
@@ -58,15 +58,15 @@ class CBusyRing : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor ringColor MEMBER ring_color_)
 
-public:
+  public:
     explicit CBusyRing(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     QTimer timer_;
     int angle_ = 0;
     QColor ring_color_{0xFF, 0x3D, 0x57};
@@ -78,17 +78,17 @@ class CCoverLayer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor shade MEMBER shade_)
 
-public:
+  public:
     explicit CCoverLayer(QWidget* parent = nullptr);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void Cover();
     QColor shade_{8, 10, 14, 170};
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,5 +1,7 @@
 #include "uikit/language.h"
 
+#include "common/trace.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
@@ -10,8 +12,6 @@
 #include <QWidget>
 #include <QXmlStreamReader>
 
-#include "common/trace.h"
-
 namespace mousecfg {
 namespace {
 
@@ -21,7 +21,8 @@ LanguageTable& Table() {
 }
 
 Error FileError(const QString& path, const QXmlStreamReader& xml, const QString& what) {
-    return Error{QStringLiteral("%1 line %2: %3").arg(path).arg(xml.lineNumber()).arg(what).toStdString()};
+    return Error{
+        QStringLiteral("%1 line %2: %3").arg(path).arg(xml.lineNumber()).arg(what).toStdString()};
 }
 
 // Only a plain code may become part of a file name.
@@ -31,42 +32,50 @@ bool IsLanguageCode(const QString& code) {
 }
 
 // Text-like properties a skin may write as "@key".
-constexpr const char* kTextProperties[] = {"text",      "toolTip",   "windowTitle",   "placeholderText",
-                                           "title",     "statusTip", "whatsThis",     "accessibleName"};
+constexpr const char* kTextProperties[] = {"text",  "toolTip",   "windowTitle", "placeholderText",
+                                           "title", "statusTip", "whatsThis",   "accessibleName"};
 
 // Buttons read "&" as the mark of a shortcut letter; their texts show it.
-bool MarksShortcuts(const QWidget* widget) { return qobject_cast<const QAbstractButton*>(widget) != nullptr; }
+bool MarksShortcuts(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr;
+}
 
 void SetShownText(QWidget* widget, const char* property, QString text) {
-    if (MarksShortcuts(widget) && qstrcmp(property, "text") == 0) text.replace(u'&', QStringLiteral("&&"));
+    if (MarksShortcuts(widget) && qstrcmp(property, "text") == 0)
+        text.replace(u'&', QStringLiteral("&&"));
     widget->setProperty(property, text);
 }
 
 void ResolveProperties(QWidget* widget) {
     for (const char* name : kTextProperties) {
         const QVariant value = widget->property(name);
-        if (value.typeId() != QMetaType::QString) continue;
+        if (value.typeId() != QMetaType::QString)
+            continue;
         const QString raw = value.toString();
-        if (!raw.startsWith(u'@')) continue;
-        if (auto key = SkinTextKey(raw)) widget->setProperty((QByteArray(name) + "Key").constData(), *key);
+        if (!raw.startsWith(u'@'))
+            continue;
+        if (auto key = SkinTextKey(raw))
+            widget->setProperty((QByteArray(name) + "Key").constData(), *key);
         SetShownText(widget, name, ResolveSkinText(raw));
     }
 }
 
 void ResolveItems(QWidget* widget) {
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, ResolveSkinText(combo->itemText(i)));
+        for (int i = 0; i < combo->count(); ++i)
+            combo->setItemText(i, ResolveSkinText(combo->itemText(i)));
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setTabText(i, ResolveSkinText(tabs->tabText(i)));
             tabs->setTabToolTip(i, ResolveSkinText(tabs->tabToolTip(i)));
         }
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        for (int i = 0; i < list->count(); ++i) list->item(i)->setText(ResolveSkinText(list->item(i)->text()));
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setText(ResolveSkinText(list->item(i)->text()));
     }
 }
 
-}  // namespace
+} // namespace
 
 Result<LanguageTable> LanguageTable::Load(const QString& path) {
     QFile file(path);
@@ -77,17 +86,25 @@ Result<LanguageTable> LanguageTable::Load(const QString& path) {
     if (!xml.readNextStartElement() || xml.name() != u"Language")
         return FileError(path, xml, QStringLiteral("the root element must be <Language>"));
     while (xml.readNextStartElement()) {
-        if (xml.name() != u"Text") return FileError(path, xml, QStringLiteral("unknown element <%1>").arg(xml.name()));
+        if (xml.name() != u"Text")
+            return FileError(path, xml, QStringLiteral("unknown element <%1>").arg(xml.name()));
         const QString key = xml.attributes().value(QLatin1String("key")).toString();
         const qint64 line = xml.lineNumber();
         const QString text = xml.readElementText();
-        if (xml.hasError()) break;
-        if (key.isEmpty()) return FileError(path, xml, QStringLiteral("<Text> without a key"));
+        if (xml.hasError())
+            break;
+        if (key.isEmpty())
+            return FileError(path, xml, QStringLiteral("<Text> without a key"));
         if (table.texts_.contains(key))
-            return Error{QStringLiteral("%1 line %2: duplicate key \"%3\"").arg(path).arg(line).arg(key).toStdString()};
+            return Error{QStringLiteral("%1 line %2: duplicate key \"%3\"")
+                             .arg(path)
+                             .arg(line)
+                             .arg(key)
+                             .toStdString()};
         table.texts_.insert(key, text);
     }
-    if (xml.hasError()) return FileError(path, xml, xml.errorString());
+    if (xml.hasError())
+        return FileError(path, xml, xml.errorString());
     return table;
 }
 
@@ -97,19 +114,23 @@ QString LanguageTable::Text(const QString& key) const {
 }
 
 void LanguageTable::Merge(const LanguageTable& over) {
-    for (auto it = over.texts_.constBegin(); it != over.texts_.constEnd(); ++it) texts_.insert(it.key(), it.value());
+    for (auto it = over.texts_.constBegin(); it != over.texts_.constEnd(); ++it)
+        texts_.insert(it.key(), it.value());
 }
 
 Status LoadLanguage(const QString& folder) {
     auto base = LanguageTable::Load(folder + QStringLiteral("/lan.xml"));
-    if (!base) return Error{base.error()};
+    if (!base)
+        return Error{base.error()};
     LanguageTable table = std::move(*base);
     const QString code = qEnvironmentVariable("MOUSECFG_LANG").trimmed();
     Status status;
     if (!code.isEmpty() && code != u"en") {
         if (!IsLanguageCode(code)) {
-            status = Error{QStringLiteral("MOUSECFG_LANG=%1 is not a language code").arg(code).toStdString()};
-        } else if (auto over = LanguageTable::Load(folder + QStringLiteral("/lan_%1.xml").arg(code))) {
+            status = Error{
+                QStringLiteral("MOUSECFG_LANG=%1 is not a language code").arg(code).toStdString()};
+        } else if (auto over =
+                       LanguageTable::Load(folder + QStringLiteral("/lan_%1.xml").arg(code))) {
             table.Merge(*over);
         } else {
             status = Error{over.error()};
@@ -119,9 +140,13 @@ Status LoadLanguage(const QString& folder) {
     return status;
 }
 
-void SetLanguage(LanguageTable table) { Table() = std::move(table); }
+void SetLanguage(LanguageTable table) {
+    Table() = std::move(table);
+}
 
-const LanguageTable& Language() { return Table(); }
+const LanguageTable& Language() {
+    return Table();
+}
 
 QString LangText(const QString& key) {
     if (!Table().Has(key) && !key.isEmpty()) {
@@ -135,13 +160,16 @@ QString LangText(const QString& key) {
 }
 
 std::optional<QString> SkinTextKey(const QString& raw) {
-    if (raw.size() < 2 || raw[0] != u'@' || raw[1] == u'@') return std::nullopt;
+    if (raw.size() < 2 || raw[0] != u'@' || raw[1] == u'@')
+        return std::nullopt;
     return raw.mid(1);
 }
 
 QString ResolveSkinText(const QString& raw) {
-    if (auto key = SkinTextKey(raw)) return LangText(*key);
-    if (raw.startsWith(QStringLiteral("@@"))) return raw.mid(1);
+    if (auto key = SkinTextKey(raw))
+        return LangText(*key);
+    if (raw.startsWith(QStringLiteral("@@")))
+        return raw.mid(1);
     return raw;
 }
 
@@ -155,22 +183,26 @@ void ResolveSkinTexts(QWidget* root) {
 }
 
 void SetTextKey(QWidget* control, const QString& key) {
-    if (!control) return;
+    if (!control)
+        return;
     SetShownText(control, "text", LangText(key));
     control->setProperty("textKey", key);
 }
 
 void SetPlainText(QWidget* control, const QString& text) {
-    if (!control) return;
+    if (!control)
+        return;
     SetShownText(control, "text", text);
     control->setProperty("textKey", QVariant());
 }
 
 QString ControlText(const QWidget* control) {
-    if (!control) return {};
+    if (!control)
+        return {};
     QString text = control->property("text").toString();
-    if (MarksShortcuts(control)) text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    if (MarksShortcuts(control))
+        text.replace(QStringLiteral("&&"), QStringLiteral("&"));
     return text;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

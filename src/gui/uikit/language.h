@@ -13,20 +13,19 @@
 // In skins a text property written "@key" is a language key and is resolved
 // on load; "@@" starts a literal "@"; anything else is shown as written.
 
+#include "common/result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
-
-#include "common/result.h"
 
 class QWidget;
 
 namespace mousecfg {
 
 class LanguageTable {
-public:
+  public:
     // Reads one language file; fails on a parse error, an unknown element,
     // an empty or duplicate key, naming the file and line.
     static Result<LanguageTable> Load(const QString& path);
@@ -38,7 +37,7 @@ public:
     // Entries of `over` replace or extend this table.
     void Merge(const LanguageTable& over);
 
-private:
+  private:
     QHash<QString, QString> texts_;
 };
 
@@ -65,4 +64,4 @@ void SetTextKey(QWidget* control, const QString& key);
 void SetPlainText(QWidget* control, const QString& text);
 QString ControlText(const QWidget* control);
 
-}  // namespace mousecfg
+} // namespace mousecfg

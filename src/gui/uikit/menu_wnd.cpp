@@ -1,14 +1,14 @@
 #include "uikit/menu_wnd.h"
 
-#include <QFile>
-#include <QIcon>
-#include <QSet>
-#include <QXmlStreamReader>
-
 #include "uikit/app_message.h"
 #include "uikit/language.h"
 #include "uikit/skin_image.h"
 #include "uikit/skin_loader.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QSet>
+#include <QXmlStreamReader>
 
 namespace mousecfg {
 namespace {
@@ -16,19 +16,25 @@ namespace {
 QPointer<CMenuWnd> g_open_menu;
 
 class LayoutParser {
-public:
+  public:
     LayoutParser(const QString& path, QIODevice* device) : path_(path), xml_(device) {}
 
     Result<QList<MenuEntry>> Parse() {
-        if (!xml_.readNextStartElement() || xml_.name() != u"Menu") return Fail(QStringLiteral("the root element must be <Menu>"));
+        if (!xml_.readNextStartElement() || xml_.name() != u"Menu")
+            return Fail(QStringLiteral("the root element must be <Menu>"));
         QList<MenuEntry> entries;
-        if (!ReadEntries(entries)) return Error{error_.toStdString()};
+        if (!ReadEntries(entries))
+            return Error{error_.toStdString()};
         return entries;
     }
 
-private:
+  private:
     Error Fail(const QString& what) {
-        return Error{QStringLiteral("%1 line %2: %3").arg(path_).arg(xml_.lineNumber()).arg(what).toStdString()};
+        return Error{QStringLiteral("%1 line %2: %3")
+                         .arg(path_)
+                         .arg(xml_.lineNumber())
+                         .arg(what)
+                         .toStdString()};
     }
     bool Stop(const QString& what) {
         error_ = QStringLiteral("%1 line %2: %3").arg(path_).arg(xml_.lineNumber()).arg(what);
@@ -46,12 +52,15 @@ private:
                 entry.kind = MenuEntry::Kind::Separator;
                 xml_.skipCurrentElement();
             } else if (xml_.name() == u"Item" || xml_.name() == u"Menu") {
-                if (entry.name.isEmpty()) return Stop(QStringLiteral("<%1> without a name").arg(xml_.name()));
-                if (names_.contains(entry.name)) return Stop(QStringLiteral("duplicate item name \"%1\"").arg(entry.name));
+                if (entry.name.isEmpty())
+                    return Stop(QStringLiteral("<%1> without a name").arg(xml_.name()));
+                if (names_.contains(entry.name))
+                    return Stop(QStringLiteral("duplicate item name \"%1\"").arg(entry.name));
                 names_.insert(entry.name);
                 if (xml_.name() == u"Menu") {
                     entry.kind = MenuEntry::Kind::SubMenu;
-                    if (!ReadEntries(entry.children)) return false;
+                    if (!ReadEntries(entry.children))
+                        return false;
                 } else {
                     xml_.skipCurrentElement();
                 }
@@ -60,7 +69,8 @@ private:
             }
             entries.append(std::move(entry));
         }
-        if (xml_.hasError()) return Stop(xml_.errorString());
+        if (xml_.hasError())
+            return Stop(xml_.errorString());
         return true;
     }
 
@@ -70,12 +80,13 @@ private:
     QString error_;
 };
 
-}  // namespace
+} // namespace
 
 Result<QList<MenuEntry>> ParseMenuLayout(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("menu layout %1: %2").arg(path, file.errorString()).toStdString()};
+        return Error{
+            QStringLiteral("menu layout %1: %2").arg(path, file.errorString()).toStdString()};
     return LayoutParser(path, &file).Parse();
 }
 
@@ -89,25 +100,32 @@ CMenuWnd::CMenuWnd(QString layoutFile, QObject* receiver)
 Result<CMenuWnd*> CMenuWnd::Create(const QString& layoutFile, QObject* receiver) {
     CloseCurrent();
     const QString path = FindSkinFile(layoutFile);
-    if (path.isEmpty()) return Error{QStringLiteral("menu layout %1 not found").arg(layoutFile).toStdString()};
+    if (path.isEmpty())
+        return Error{QStringLiteral("menu layout %1 not found").arg(layoutFile).toStdString()};
     auto entries = ParseMenuLayout(path);
-    if (!entries) return Error{entries.error()};
+    if (!entries)
+        return Error{entries.error()};
     auto* menu = new CMenuWnd(layoutFile, receiver);
     menu->Fill(menu, *entries);
     g_open_menu = menu;
     return menu;
 }
 
-Result<CMenuWnd*> CMenuWnd::Open(const QString& layoutFile, QObject* receiver, QPoint pos, Qt::Alignment align) {
+Result<CMenuWnd*> CMenuWnd::Open(const QString& layoutFile, QObject* receiver, QPoint pos,
+                                 Qt::Alignment align) {
     auto menu = Create(layoutFile, receiver);
-    if (menu) (*menu)->Popup(pos, align);
+    if (menu)
+        (*menu)->Popup(pos, align);
     return menu;
 }
 
-CMenuWnd* CMenuWnd::Current() { return g_open_menu.data(); }
+CMenuWnd* CMenuWnd::Current() {
+    return g_open_menu.data();
+}
 
 void CMenuWnd::CloseCurrent() {
-    if (!g_open_menu) return;
+    if (!g_open_menu)
+        return;
     CMenuWnd* menu = g_open_menu.data();
     g_open_menu = nullptr;
     menu->hide();
@@ -121,17 +139,20 @@ void CMenuWnd::Fill(QMenu* menu, const QList<MenuEntry>& entries) {
             continue;
         }
         // A menu reads "&" as the mark of a shortcut letter; show it as written.
-        const QString text = ResolveSkinText(entry.text.isEmpty() ? entry.name : entry.text).replace(u'&', QStringLiteral("&&"));
+        const QString text = ResolveSkinText(entry.text.isEmpty() ? entry.name : entry.text)
+                                 .replace(u'&', QStringLiteral("&&"));
         if (entry.kind == MenuEntry::Kind::SubMenu) {
             QMenu* sub = menu->addMenu(text);
             sub->menuAction()->setObjectName(entry.name);
-            if (!entry.icon.isEmpty()) sub->setIcon(QIcon(SkinPixmap(entry.icon)));
+            if (!entry.icon.isEmpty())
+                sub->setIcon(QIcon(SkinPixmap(entry.icon)));
             Fill(sub, entry.children);
             continue;
         }
         QAction* action = menu->addAction(text);
         action->setObjectName(entry.name);
-        if (!entry.icon.isEmpty()) action->setIcon(QIcon(SkinPixmap(entry.icon)));
+        if (!entry.icon.isEmpty())
+            action->setIcon(QIcon(SkinPixmap(entry.icon)));
         const QString name = entry.name;
         connect(action, &QAction::triggered, this, [this, name] {
             PostAppMessageTo(receiver_, {kMsgMenuCommand, 0, 0, name});
@@ -141,22 +162,26 @@ void CMenuWnd::Fill(QMenu* menu, const QList<MenuEntry>& entries) {
 
 void CMenuWnd::Popup(QPoint pos, Qt::Alignment align) {
     const QSize size = sizeHint();
-    if (align & Qt::AlignRight) pos.rx() -= size.width();
-    if (align & Qt::AlignBottom) pos.ry() -= size.height();
+    if (align & Qt::AlignRight)
+        pos.rx() -= size.width();
+    if (align & Qt::AlignBottom)
+        pos.ry() -= size.height();
     popup(pos);
 }
 
 int CMenuWnd::TopLevelItemCount() const {
     int count = 0;
     for (QAction* action : actions())
-        if (!action->isSeparator() && action->isVisible()) ++count;
+        if (!action->isSeparator() && action->isVisible())
+            ++count;
     return count;
 }
 
 QAction* CMenuWnd::FindItem(const QString& name) const {
     for (QAction* action : findChildren<QAction*>())
-        if (action->objectName() == name) return action;
+        if (action->objectName() == name)
+            return action;
     return nullptr;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -13,12 +13,12 @@
 // menu window is open at a time; choosing an item posts message 1027 with
 // the item's name to the menu's receiver (the main window).
 
+#include "common/result.h"
+
 #include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QString>
-
-#include "common/result.h"
 
 namespace mousecfg {
 
@@ -26,9 +26,9 @@ struct MenuEntry {
     enum class Kind { Item, Separator, SubMenu };
     Kind kind = Kind::Item;
     QString name;
-    QString text;  // as written: "@key" or plain
-    QString icon;  // file in the skin folder, optional
-    QList<MenuEntry> children;  // sub-menu entries
+    QString text;              // as written: "@key" or plain
+    QString icon;              // file in the skin folder, optional
+    QList<MenuEntry> children; // sub-menu entries
 };
 
 // Parses a layout file; fails on a parse error, an unknown element, an item
@@ -38,7 +38,7 @@ Result<QList<MenuEntry>> ParseMenuLayout(const QString& path);
 class CMenuWnd : public QMenu {
     Q_OBJECT
 
-public:
+  public:
     // Builds the menu of `layoutFile` (closing any menu still open). Its
     // items post 1027 with their name to `receiver`.
     static Result<CMenuWnd*> Create(const QString& layoutFile, QObject* receiver);
@@ -55,7 +55,7 @@ public:
     QAction* FindItem(const QString& name) const;
     QString LayoutFile() const { return layout_file_; }
 
-private:
+  private:
     CMenuWnd(QString layoutFile, QObject* receiver);
     void Fill(QMenu* menu, const QList<MenuEntry>& entries);
 
@@ -63,4 +63,4 @@ private:
     QPointer<QObject> receiver_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

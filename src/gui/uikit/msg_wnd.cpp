@@ -8,24 +8,30 @@ namespace {
 
 bool g_no_device_open = false;
 
-}  // namespace
+} // namespace
 
 CMsgWnd::CMsgWnd(QWidget* owner) : WindowImplBase(owner) {}
 
 void CMsgWnd::InitWindow() {
     SetTextKey(FindControl(QStringLiteral("label_title")), title_key_);
     SetTextKey(FindControl(QStringLiteral("label_string")), message_key_);
-    if (QWidget* cancel = FindControl(QStringLiteral("cancel_btn")); cancel && inform_only_) cancel->hide();
+    if (QWidget* cancel = FindControl(QStringLiteral("cancel_btn")); cancel && inform_only_)
+        cancel->hide();
 }
 
 void CMsgWnd::OnClick(const Notification& notification) {
-    if (notification.name == u"ok_btn") Close(1);
-    else if (notification.name == u"cancel_btn" || notification.name == u"exit_btn") Close(0);
+    if (notification.name == u"ok_btn")
+        Close(1);
+    else if (notification.name == u"cancel_btn" || notification.name == u"exit_btn")
+        Close(0);
 }
 
-bool CMsgWnd::NoDeviceMessageOpen() { return g_no_device_open; }
+bool CMsgWnd::NoDeviceMessageOpen() {
+    return g_no_device_open;
+}
 
-int CMsgWnd::MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner) {
+int CMsgWnd::MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey,
+                        bool coverOwner) {
     return Run(owner, titleKey, messageKey, coverOwner, false);
 }
 
@@ -33,9 +39,11 @@ void CMsgWnd::Inform(QWidget* owner, const QString& titleKey, const QString& mes
     Run(owner, titleKey, messageKey, false, true);
 }
 
-int CMsgWnd::Run(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner, bool informOnly) {
+int CMsgWnd::Run(QWidget* owner, const QString& titleKey, const QString& messageKey,
+                 bool coverOwner, bool informOnly) {
     const bool guarded = messageKey == QLatin1String(kNoDeviceMessageKey);
-    if (guarded && g_no_device_open) return kRefused;
+    if (guarded && g_no_device_open)
+        return kRefused;
 
     CMsgWnd box(owner);
     box.SetTitle(titleKey);
@@ -45,10 +53,12 @@ int CMsgWnd::Run(QWidget* owner, const QString& titleKey, const QString& message
         DebugTrace("%s\r\n", created.error().c_str());
         return 0;
     }
-    if (guarded) g_no_device_open = true;
+    if (guarded)
+        g_no_device_open = true;
     const int result = box.ShowModal(coverOwner);
-    if (guarded) g_no_device_open = false;
+    if (guarded)
+        g_no_device_open = false;
     return result;
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -13,7 +13,7 @@ inline constexpr char kWarningTitleKey[] = "warning_title_text";
 class CMsgWnd : public WindowImplBase {
     Q_OBJECT
 
-public:
+  public:
     // What MessageBox returns when the one-at-a-time no-device box is
     // already open.
     static constexpr int kRefused = -1;
@@ -27,23 +27,25 @@ public:
     // "no_connect_device_text" box is up at a time: another request while it
     // is open returns kRefused without showing anything. A skin that cannot
     // be loaded is reported and counts as not confirmed.
-    static int MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner = false);
+    static int MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey,
+                          bool coverOwner = false);
     // A message the user only acknowledges: the box without "cancel_btn".
     static void Inform(QWidget* owner, const QString& titleKey, const QString& messageKey);
     static bool NoDeviceMessageOpen();
 
-protected:
+  protected:
     QString GetSkinFile() const override { return QStringLiteral("msg.xml"); }
     QString GetWindowClassName() const override { return QStringLiteral("MsgWnd"); }
     void InitWindow() override;
     void OnClick(const Notification& notification) override;
 
-private:
-    static int Run(QWidget* owner, const QString& titleKey, const QString& messageKey, bool coverOwner, bool informOnly);
+  private:
+    static int Run(QWidget* owner, const QString& titleKey, const QString& messageKey,
+                   bool coverOwner, bool informOnly);
 
     QString title_key_;
     QString message_key_;
     bool inform_only_ = false;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

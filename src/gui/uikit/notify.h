@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +55,8 @@ std::optional<NotifyType> NotifyTypeFromName(const QString& name);
 struct Notification {
     NotifyType type = NotifyType::Click;
     QPointer<QWidget> sender;
-    QString name;  // the sender's control name
-    QString page;  // the registered page the sender lies in, empty for none
+    QString name; // the sender's control name
+    QString page; // the registered page the sender lies in, empty for none
     intptr_t wParam = 0;
     intptr_t lParam = 0;
 
@@ -67,14 +66,13 @@ struct Notification {
 // A page's table of handlers: notification type -> handler. A type without
 // a handler is ignored by the page.
 class CNotifyPump {
-public:
+  public:
     using Handler = std::function<void(const Notification&)>;
 
     virtual ~CNotifyPump() = default;
 
     void On(NotifyType type, Handler handler);
-    template <class Page>
-    void On(NotifyType type, void (Page::*member)(const Notification&)) {
+    template <class Page> void On(NotifyType type, void (Page::*member)(const Notification&)) {
         Page* page = static_cast<Page*>(this);
         On(type, [page, member](const Notification& n) { (page->*member)(n); });
     }
@@ -82,8 +80,8 @@ public:
     // Runs the handler for the notification's type; false when none is listed.
     bool NotifyPump(const Notification& notification) const;
 
-private:
+  private:
     std::array<Handler, kNotifyTypeCount> handlers_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -2,13 +2,12 @@
 // Maps the Qt signals and events of a window's controls, once, to the
 // notifications named in notify.h and hands each to the window.
 
+#include "uikit/notify.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
-
 #include <functional>
-
-#include "uikit/notify.h"
 
 class QAbstractSlider;
 class QTimer;
@@ -16,8 +15,9 @@ class QTimer;
 namespace mousecfg {
 
 class NotifyHub : public QObject {
-public:
-    using Sink = std::function<void(QWidget* sender, NotifyType type, intptr_t wParam, intptr_t lParam)>;
+  public:
+    using Sink =
+        std::function<void(QWidget* sender, NotifyType type, intptr_t wParam, intptr_t lParam)>;
 
     explicit NotifyHub(Sink sink, QObject* parent = nullptr);
 
@@ -30,10 +30,10 @@ public:
     void SetTimer(QWidget* control, int id, int ms);
     void KillTimer(QWidget* control, int id);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void WireSlider(QAbstractSlider* slider);
     template <class Control, class Signal>
     void WireRowChoice(Control* control, Signal changed, int current);
@@ -44,4 +44,4 @@ private:
     QHash<QPair<QWidget*, int>, QTimer*> timers_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

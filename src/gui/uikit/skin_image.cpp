@@ -1,13 +1,13 @@
 #include "uikit/skin_image.h"
 
+#include "uikit/controls.h"
+#include "uikit/skin_loader.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRegularExpression>
 #include <QWidget>
-
-#include "uikit/controls.h"
-#include "uikit/skin_loader.h"
 
 namespace mousecfg {
 namespace {
@@ -17,14 +17,15 @@ constexpr const char* kColorProperty = "mousecfgBkColor";
 
 // Paints the background picture or colour before the control paints itself.
 class BackgroundPainter : public QObject {
-public:
+  public:
     static BackgroundPainter* Instance() {
         static BackgroundPainter painter;
         return &painter;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint) return false;
+        if (event->type() != QEvent::Paint)
+            return false;
         auto* widget = static_cast<QWidget*>(watched);
         QPainter painter(widget);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -46,11 +47,12 @@ void Watch(QWidget* control) {
     control->update();
 }
 
-}  // namespace
+} // namespace
 
 std::optional<SkinImage> ParseImageAttr(const QString& attr) {
     const QString text = attr.trimmed();
-    if (text.isEmpty()) return std::nullopt;
+    if (text.isEmpty())
+        return std::nullopt;
     static const QRegularExpression pair(QStringLiteral(R"((\w+)\s*=\s*'([^']*)')"));
     SkinImage image;
     bool any = false;
@@ -61,24 +63,29 @@ std::optional<SkinImage> ParseImageAttr(const QString& attr) {
             image.file = match.captured(2);
         } else if (match.captured(1) == u"dest") {
             const QStringList parts = match.captured(2).split(u',');
-            if (parts.size() != 4) return std::nullopt;
+            if (parts.size() != 4)
+                return std::nullopt;
             int v[4];
             for (int i = 0; i < 4; ++i) {
                 bool ok = false;
                 v[i] = parts[i].trimmed().toInt(&ok);
-                if (!ok) return std::nullopt;
+                if (!ok)
+                    return std::nullopt;
             }
             image.dest = QRect(QPoint(v[0], v[1]), QPoint(v[2] - 1, v[3] - 1));
         }
     }
-    if (!any) image.file = text;
-    if (image.file.isEmpty()) return std::nullopt;
+    if (!any)
+        image.file = text;
+    if (image.file.isEmpty())
+        return std::nullopt;
     return image;
 }
 
 QPixmap SkinPixmap(const QString& file) {
     const QString path = FindSkinFile(file);
-    if (path.isEmpty()) return {};
+    if (path.isEmpty())
+        return {};
     QPixmap pixmap;
     if (!QPixmapCache::find(path, &pixmap)) {
         pixmap.load(path);
@@ -89,7 +96,8 @@ QPixmap SkinPixmap(const QString& file) {
 
 void PaintSkinImage(QPainter& painter, const SkinImage& image, const QRect& target) {
     const QPixmap pixmap = SkinPixmap(image.file);
-    if (pixmap.isNull()) return;
+    if (pixmap.isNull())
+        return;
     const QRect dest = image.dest ? image.dest->translated(target.topLeft()) : target;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -98,13 +106,15 @@ void PaintSkinImage(QPainter& painter, const SkinImage& image, const QRect& targ
 }
 
 void SetBkImage(QWidget* control, const QString& attr) {
-    if (!control) return;
+    if (!control)
+        return;
     control->setProperty(kImageProperty, attr.isEmpty() ? QVariant() : QVariant(attr));
     Watch(control);
 }
 
 void SetBkColor(QWidget* control, QRgb argb) {
-    if (!control) return;
+    if (!control)
+        return;
     if (auto* button = qobject_cast<CColorButton*>(control)) {
         button->SetColor(argb);
         return;
@@ -114,9 +124,11 @@ void SetBkColor(QWidget* control, QRgb argb) {
 }
 
 QRgb BkColor(const QWidget* control) {
-    if (!control) return 0;
-    if (auto* button = qobject_cast<const CColorButton*>(control)) return button->Color();
+    if (!control)
+        return 0;
+    if (auto* button = qobject_cast<const CColorButton*>(control))
+        return button->Color();
     return control->property(kColorProperty).value<QRgb>();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QRgb>
 #include <QString>
-
 #include <optional>
 
 class QPainter;
@@ -18,7 +17,7 @@ namespace mousecfg {
 
 struct SkinImage {
     QString file;
-    std::optional<QRect> dest;  // none: the whole control
+    std::optional<QRect> dest; // none: the whole control
 };
 
 std::optional<SkinImage> ParseImageAttr(const QString& attr);
@@ -33,4 +32,4 @@ void SetBkImage(QWidget* control, const QString& attr);
 void SetBkColor(QWidget* control, QRgb argb);
 QRgb BkColor(const QWidget* control);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,10 +1,10 @@
 #include "uikit/skin_list.h"
 
-#include <QPainter>
-#include <QStyledItemDelegate>
-
 #include "uikit/skin_image.h"
 #include "uikit/skin_loader.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace mousecfg {
 namespace {
@@ -14,16 +14,18 @@ constexpr int kImageRole = Qt::UserRole + 40;
 // Draws the row as usual, then its background picture on top of the
 // selection fill (under any row controls).
 class RowImageDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        if (auto image = ParseImageAttr(index.data(kImageRole).toString())) PaintSkinImage(*painter, *image, option.rect);
+        if (auto image = ParseImageAttr(index.data(kImageRole).toString()))
+            PaintSkinImage(*painter, *image, option.rect);
     }
 };
 
-}  // namespace
+} // namespace
 
 CList::CList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new RowImageDelegate(this));
@@ -40,7 +42,8 @@ int CList::AddTextRow(const QString& text, int height) {
 
 Result<int> CList::AddSkinRow(const QString& itemSkin, int height) {
     auto loaded = LoadSkin(itemSkin, nullptr);
-    if (!loaded) return Error{loaded.error()};
+    if (!loaded)
+        return Error{loaded.error()};
     QWidget* row = *loaded;
     row->setAttribute(Qt::WA_TranslucentBackground);
     auto* item = new QListWidgetItem(this);
@@ -56,13 +59,16 @@ QWidget* CList::RowWidget(int row) const {
 
 QWidget* CList::RowControl(int row, const QString& name) const {
     QWidget* widget = RowWidget(row);
-    if (!widget) return nullptr;
-    if (widget->objectName() == name) return widget;
+    if (!widget)
+        return nullptr;
+    if (widget->objectName() == name)
+        return widget;
     return widget->findChild<QWidget*>(name);
 }
 
 void CList::SetRowText(int row, const QString& text) {
-    if (QListWidgetItem* it = item(row)) it->setText(text);
+    if (QListWidgetItem* it = item(row))
+        it->setText(text);
 }
 
 QString CList::RowText(int row) const {
@@ -71,7 +77,8 @@ QString CList::RowText(int row) const {
 }
 
 void CList::SetRowImage(int row, const QString& imageAttr) {
-    if (QListWidgetItem* it = item(row)) it->setData(kImageRole, imageAttr.isEmpty() ? QVariant() : QVariant(imageAttr));
+    if (QListWidgetItem* it = item(row))
+        it->setData(kImageRole, imageAttr.isEmpty() ? QVariant() : QVariant(imageAttr));
 }
 
 QString CList::RowImage(int row) const {
@@ -79,13 +86,18 @@ QString CList::RowImage(int row) const {
     return it ? it->data(kImageRole).toString() : QString();
 }
 
-void CList::RemoveRow(int row) { delete takeItem(row); }
+void CList::RemoveRow(int row) {
+    delete takeItem(row);
+}
 
-void CList::RemoveAll() { clear(); }
+void CList::RemoveAll() {
+    clear();
+}
 
 void CList::SelectRow(int row) {
     setCurrentRow(row);
-    if (QListWidgetItem* it = item(row)) scrollToItem(it);
+    if (QListWidgetItem* it = item(row))
+        scrollToItem(it);
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -3,16 +3,16 @@
 // ("macrolistitem.xml") whose labels are found by name. A row may carry a
 // background picture (the lock mark). Choosing a row reports "itemselect".
 
-#include <QListWidget>
-
 #include "common/result.h"
+
+#include <QListWidget>
 
 namespace mousecfg {
 
 class CList : public QListWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit CList(QWidget* parent = nullptr);
 
     int AddTextRow(const QString& text, int height = 30);
@@ -21,8 +21,7 @@ public:
 
     QWidget* RowWidget(int row) const;
     QWidget* RowControl(int row, const QString& name) const;
-    template <class T>
-    T* RowControl(int row, const QString& name) const {
+    template <class T> T* RowControl(int row, const QString& name) const {
         return qobject_cast<T*>(RowControl(row, name));
     }
 
@@ -38,4 +37,4 @@ public:
     void SelectRow(int row);
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,5 +1,12 @@
 #include "uikit/skin_loader.h"
 
+#include "common/program_folder.h"
+#include "common/trace.h"
+#include "uikit/color_palette.h"
+#include "uikit/controls.h"
+#include "uikit/language.h"
+#include "uikit/skin_list.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,15 +15,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QWidget>
-
 #include <cstdio>
-
-#include "common/program_folder.h"
-#include "common/trace.h"
-#include "uikit/color_palette.h"
-#include "uikit/controls.h"
-#include "uikit/language.h"
-#include "uikit/skin_list.h"
 
 namespace mousecfg {
 namespace {
@@ -45,8 +44,10 @@ QStringList* g_warnings = nullptr;
 QtMessageHandler g_previous_handler = nullptr;
 
 void CollectWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (g_warnings && type != QtDebugMsg && type != QtInfoMsg) g_warnings->append(text);
-    else if (g_previous_handler) g_previous_handler(type, context, text);
+    if (g_warnings && type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings->append(text);
+    else if (g_previous_handler)
+        g_previous_handler(type, context, text);
 }
 
 // Widgets the theme addresses by their "skin" property draw a styled
@@ -55,29 +56,36 @@ void PrepareForTheme(QWidget* root) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets)
-        if (widget->property("skin").isValid()) widget->setAttribute(Qt::WA_StyledBackground);
+        if (widget->property("skin").isValid())
+            widget->setAttribute(Qt::WA_StyledBackground);
 }
 
-}  // namespace
+} // namespace
 
-void SetSkinFolders(QStringList folders) { Folders() = std::move(folders); }
+void SetSkinFolders(QStringList folders) {
+    Folders() = std::move(folders);
+}
 
 QStringList SkinFolders() {
-    if (Folders().isEmpty()) return {QString::fromStdString(ProgramPath("res").string())};
+    if (Folders().isEmpty())
+        return {QString::fromStdString(ProgramPath("res").string())};
     return Folders();
 }
 
 QString FindSkinFile(const QString& file) {
-    if (QFileInfo(file).isAbsolute()) return QFileInfo::exists(file) ? file : QString();
+    if (QFileInfo(file).isAbsolute())
+        return QFileInfo::exists(file) ? file : QString();
     for (const QString& folder : SkinFolders()) {
         const QString path = QDir(folder).filePath(file);
-        if (QFileInfo::exists(path)) return path;
+        if (QFileInfo::exists(path))
+            return path;
     }
     return {};
 }
 
 QString SkinUiName(const QString& skinFile) {
-    if (skinFile.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) return skinFile.chopped(4) + QStringLiteral(".ui");
+    if (skinFile.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+        return skinFile.chopped(4) + QStringLiteral(".ui");
     return skinFile;
 }
 
@@ -96,7 +104,8 @@ QWidget* SkinLoader::createWidget(const QString& className, QWidget* parent, con
 
 QStringList SkinLoader::CustomClassNames() {
     QStringList names;
-    for (const CustomControl& control : kCustomControls) names << QLatin1String(control.className);
+    for (const CustomControl& control : kCustomControls)
+        names << QLatin1String(control.className);
     return names;
 }
 
@@ -104,10 +113,13 @@ Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent, QStringList*
     const QString name = SkinUiName(skinFile);
     const QString path = FindSkinFile(name);
     if (path.isEmpty())
-        return Error{QStringLiteral("skin file %1 not found in %2").arg(name, SkinFolders().join(u", ")).toStdString()};
+        return Error{QStringLiteral("skin file %1 not found in %2")
+                         .arg(name, SkinFolders().join(u", "))
+                         .toStdString()};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("skin file %1: %2").arg(path, file.errorString()).toStdString()};
+        return Error{
+            QStringLiteral("skin file %1: %2").arg(path, file.errorString()).toStdString()};
 
     QStringList collected;
     g_warnings = &collected;
@@ -119,12 +131,15 @@ Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent, QStringList*
     g_warnings = nullptr;
 
     if (!root) {
-        const QString reason = loader.errorString().isEmpty() ? collected.join(u"; ") : loader.errorString();
+        const QString reason =
+            loader.errorString().isEmpty() ? collected.join(u"; ") : loader.errorString();
         return Error{QStringLiteral("skin file %1 is broken: %2").arg(path, reason).toStdString()};
     }
-    if (warnings) *warnings = collected;
-    for (const QString& warning : collected) DebugTrace("skin %s: %s\r\n", qPrintable(path), qPrintable(warning));
-    root->setWindowFlags(Qt::Widget);  // a QDialog root must not become a window of its own
+    if (warnings)
+        *warnings = collected;
+    for (const QString& warning : collected)
+        DebugTrace("skin %s: %s\r\n", qPrintable(path), qPrintable(warning));
+    root->setWindowFlags(Qt::Widget); // a QDialog root must not become a window of its own
     PrepareForTheme(root);
     ResolveSkinTexts(root);
     return root;
@@ -132,7 +147,8 @@ Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent, QStringList*
 
 Status ApplyTheme(QApplication& app) {
     const QString path = FindSkinFile(QStringLiteral("theme.qss"));
-    if (path.isEmpty()) return Error{"theme.qss not found in the skin folder"};
+    if (path.isEmpty())
+        return Error{"theme.qss not found in the skin folder"};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return Error{QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString()};
@@ -149,8 +165,9 @@ void ReportFatalSkinError(const QString& text) {
     std::fprintf(stderr, "mousecfg: %s\n", qPrintable(text));
     DebugTrace("%s\r\n", qPrintable(text));
     const QString platform = QGuiApplication::platformName();
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != u"offscreen" && platform != u"minimal")
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != u"offscreen" &&
+        platform != u"minimal")
         QMessageBox::critical(nullptr, QStringLiteral("mousecfg"), text);
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

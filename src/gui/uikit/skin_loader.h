@@ -5,11 +5,11 @@
 // objectName. Our own controls (controls.h, color_palette.h, skin_list.h) are
 // created from their class names in the .ui.
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUiLoader>
-
-#include "common/result.h"
 
 class QApplication;
 class QWidget;
@@ -26,9 +26,10 @@ QString FindSkinFile(const QString& file);
 QString SkinUiName(const QString& skinFile);
 
 class SkinLoader : public QUiLoader {
-public:
+  public:
     explicit SkinLoader(QObject* parent = nullptr);
-    QWidget* createWidget(const QString& className, QWidget* parent = nullptr, const QString& name = QString()) override;
+    QWidget* createWidget(const QString& className, QWidget* parent = nullptr,
+                          const QString& name = QString()) override;
 
     // The class names of our own controls.
     static QStringList CustomClassNames();
@@ -38,7 +39,8 @@ public:
 // Fails with a message naming the file when it is missing or broken. Warnings
 // of the loader (an unknown class, a bad property) are returned in `warnings`
 // when given, else traced.
-Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent, QStringList* warnings = nullptr);
+Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent,
+                          QStringList* warnings = nullptr);
 
 // Applies the theme style sheet (theme.qss of the skin folders) to the
 // application. Without one the application keeps its default look.
@@ -48,4 +50,4 @@ Status ApplyTheme(QApplication& app);
 // that a skin could not be loaded. The caller then ends the program.
 void ReportFatalSkinError(const QString& text);
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-
 #include <cstdint>
 
 class QSystemTrayIcon;
@@ -22,7 +21,7 @@ inline constexpr intptr_t kTrayMiddleButtonUp = 520;
 class CTrayIcon : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit CTrayIcon(QObject* parent = nullptr);
     ~CTrayIcon() override;
 
@@ -34,9 +33,9 @@ public:
     // Where the icon sits on the screen, when the tray tells.
     QRect Geometry() const;
 
-private:
+  private:
     QSystemTrayIcon* icon_ = nullptr;
     QPointer<QObject> receiver_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,5 +1,8 @@
 #include "uikit/window_base.h"
 
+#include "uikit/notify_hub.h"
+#include "uikit/skin_loader.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,16 +10,13 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <optional>
-
-#include "uikit/notify_hub.h"
-#include "uikit/skin_loader.h"
 
 namespace mousecfg {
 
 WindowImplBase::WindowImplBase(QWidget* owner) : QWidget(owner) {
-    hub_ = new NotifyHub([this](QWidget* sender, NotifyType type, intptr_t w, intptr_t l) { Dispatch(sender, type, w, l); },
+    hub_ = new NotifyHub([this](QWidget* sender, NotifyType type, intptr_t w,
+                                intptr_t l) { Dispatch(sender, type, w, l); },
                          this);
     // A click on the window's background takes the focus from an edit box, so
     // the edit reports "killfocus" as it would on any other click.
@@ -25,13 +25,15 @@ WindowImplBase::WindowImplBase(QWidget* owner) : QWidget(owner) {
 
 WindowImplBase::~WindowImplBase() {
     ReleaseAppMessageWindow(this);
-    if (loop_) loop_->quit();
+    if (loop_)
+        loop_->quit();
 }
 
 Status WindowImplBase::Create(const QString& windowName) {
     setWindowFlags(GetWindowFlags());
     auto root = LoadSkin(GetSkinFile(), this);
-    if (!root) return Error{root.error()};
+    if (!root)
+        return Error{root.error()};
     root_ = *root;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,12 +48,13 @@ Status WindowImplBase::Create(const QString& windowName) {
 }
 
 int WindowImplBase::ShowModal(bool coverOwner) {
-    if (close_requested_) {  // closed during InitWindow
+    if (close_requested_) { // closed during InitWindow
         close_requested_ = false;
         return result_;
     }
     std::optional<ScopedCover> cover;
-    if (coverOwner) cover.emplace(parentWidget());
+    if (coverOwner)
+        cover.emplace(parentWidget());
     result_ = 0;
     setWindowModality(Qt::ApplicationModal);
     CenterWindow();
@@ -62,7 +65,8 @@ int WindowImplBase::ShowModal(bool coverOwner) {
     loop_ = &loop;
     QPointer<WindowImplBase> alive(this);
     loop.exec(QEventLoop::DialogExec);
-    if (!alive) return 0;
+    if (!alive)
+        return 0;
     loop_ = nullptr;
     return result_;
 }
@@ -70,8 +74,10 @@ int WindowImplBase::ShowModal(bool coverOwner) {
 void WindowImplBase::Close(int result) {
     result_ = result;
     hide();
-    if (loop_) loop_->quit();
-    else close_requested_ = true;
+    if (loop_)
+        loop_->quit();
+    else
+        close_requested_ = true;
 }
 
 void WindowImplBase::CenterWindow() {
@@ -80,35 +86,50 @@ void WindowImplBase::CenterWindow() {
     if (owner && owner->isVisible() && !owner->isMinimized()) {
         area = owner->frameGeometry();
     } else {
-        QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        QScreen* screen =
+            owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
         area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     }
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 QWidget* WindowImplBase::FindControl(const QString& name) const {
-    if (!root_ || name.isEmpty()) return nullptr;
-    if (root_->objectName() == name) return root_;
+    if (!root_ || name.isEmpty())
+        return nullptr;
+    if (root_->objectName() == name)
+        return root_;
     return root_->findChild<QWidget*>(name);
 }
 
-void WindowImplBase::AddVirtualWnd(const QString& pageName, CNotifyPump* pump) { pages_.insert(pageName, pump); }
+void WindowImplBase::AddVirtualWnd(const QString& pageName, CNotifyPump* pump) {
+    pages_.insert(pageName, pump);
+}
 
-void WindowImplBase::RemoveVirtualWnd(const QString& pageName) { pages_.remove(pageName); }
+void WindowImplBase::RemoveVirtualWnd(const QString& pageName) {
+    pages_.remove(pageName);
+}
 
-void WindowImplBase::WireControls(QWidget* root) { hub_->Wire(root); }
+void WindowImplBase::WireControls(QWidget* root) {
+    hub_->Wire(root);
+}
 
-void WindowImplBase::SetTimer(QWidget* control, int id, int ms) { hub_->SetTimer(control, id, ms); }
+void WindowImplBase::SetTimer(QWidget* control, int id, int ms) {
+    hub_->SetTimer(control, id, ms);
+}
 
-void WindowImplBase::KillTimer(QWidget* control, int id) { hub_->KillTimer(control, id); }
+void WindowImplBase::KillTimer(QWidget* control, int id) {
+    hub_->KillTimer(control, id);
+}
 
-void WindowImplBase::SendNotify(QWidget* control, NotifyType type, intptr_t wParam, intptr_t lParam) {
+void WindowImplBase::SendNotify(QWidget* control, NotifyType type, intptr_t wParam,
+                                intptr_t lParam) {
     Dispatch(control, type, wParam, lParam);
 }
 
 QString WindowImplBase::PageOf(const QWidget* control) const {
     for (const QWidget* w = control; w && w != this; w = w->parentWidget())
-        if (pages_.contains(w->objectName())) return w->objectName();
+        if (pages_.contains(w->objectName()))
+            return w->objectName();
     return {};
 }
 
@@ -128,7 +149,8 @@ void WindowImplBase::Dispatch(QWidget* sender, NotifyType type, intptr_t wParam,
 }
 
 void WindowImplBase::Notify(const Notification& notification) {
-    if (notification.type == NotifyType::Click) OnClick(notification);
+    if (notification.type == NotifyType::Click)
+        OnClick(notification);
 }
 
 intptr_t WindowImplBase::HandleCustomMessage(const WindowMessage&, bool& handled) {
@@ -176,7 +198,8 @@ void WindowImplBase::mousePressEvent(QMouseEvent* event) {
 }
 
 ScopedCover::ScopedCover(QWidget* window) {
-    if (!window) return;
+    if (!window)
+        return;
     cover_ = window->findChild<QWidget*>(QString::fromLatin1(kCoverControlName));
     if (cover_) {
         cover_->show();
@@ -185,7 +208,8 @@ ScopedCover::ScopedCover(QWidget* window) {
 }
 
 ScopedCover::~ScopedCover() {
-    if (cover_) cover_->hide();
+    if (cover_)
+        cover_->hide();
 }
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -7,14 +7,14 @@
 //
 // Use: construct, Create(), then show() (main window) or ShowModal().
 
+#include "common/result.h"
+#include "uikit/app_message.h"
+#include "uikit/notify.h"
+
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-
-#include "common/result.h"
-#include "uikit/app_message.h"
-#include "uikit/notify.h"
 
 namespace mousecfg {
 
@@ -27,7 +27,7 @@ inline constexpr char kCoverControlName[] = "disable_window_ver";
 class WindowImplBase : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // `owner` owns the window (a dialog's owner is the main window).
     explicit WindowImplBase(QWidget* owner = nullptr);
     ~WindowImplBase() override;
@@ -44,8 +44,7 @@ public:
     void CenterWindow();
 
     QWidget* FindControl(const QString& name) const;
-    template <class T>
-    T* FindControl(const QString& name) const {
+    template <class T> T* FindControl(const QString& name) const {
         return qobject_cast<T*>(FindControl(name));
     }
     QWidget* Root() const { return root_; }
@@ -64,7 +63,7 @@ public:
     // Delivers a notification as if the control had raised it.
     void SendNotify(QWidget* control, NotifyType type, intptr_t wParam = 0, intptr_t lParam = 0);
 
-protected:
+  protected:
     virtual QString GetSkinFile() const = 0;
     virtual QString GetWindowClassName() const = 0;
     // Dialogs are frameless tool windows; the main window overrides this.
@@ -82,7 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void Dispatch(QWidget* sender, NotifyType type, intptr_t wParam, intptr_t lParam);
     QString PageOf(const QWidget* control) const;
 
@@ -97,14 +96,14 @@ private:
 // Shows a window's covering layer for its lifetime (no-op when the window has
 // none).
 class ScopedCover {
-public:
+  public:
     explicit ScopedCover(QWidget* window);
     ~ScopedCover();
     ScopedCover(const ScopedCover&) = delete;
     ScopedCover& operator=(const ScopedCover&) = delete;
 
-private:
+  private:
     QPointer<QWidget> cover_;
 };
 
-}  // namespace mousecfg
+} // namespace mousecfg

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
 #include "common/program_folder.h"
 #include "common/result.h"
 #include "common/sleeper.h"
 #include "common/trace.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace mousecfg {
 namespace {
@@ -13,7 +12,8 @@ namespace {
 TEST(ProgramFolder, HomeVariableWinsOverExecutableFolder) {
     ::setenv("MOUSECFG_HOME", "/some/where", 1);
     EXPECT_EQ(ProgramFolder(), std::filesystem::path("/some/where"));
-    EXPECT_EQ(ProgramPath("Data/profile.bin"), std::filesystem::path("/some/where/Data/profile.bin"));
+    EXPECT_EQ(ProgramPath("Data/profile.bin"),
+              std::filesystem::path("/some/where/Data/profile.bin"));
     ::unsetenv("MOUSECFG_HOME");
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder()));
     EXPECT_NE(ProgramFolder(), std::filesystem::path("/some/where"));
@@ -46,5 +46,5 @@ TEST(Sleeper, RecordsPausesInOrder) {
     EXPECT_EQ(sleeper.total_ms(), 520);
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

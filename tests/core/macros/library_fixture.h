@@ -4,10 +4,10 @@
 // libraries. Names in expectations are UTF-8 "Folder/" for a folder record
 // and "Folder/item" for an item.
 
+#include "common/name_text.h"
 #include "core/config/temp_folder.h"
 #include "guns/gun_library.h"
 #include "macros/macro_library.h"
-#include "model/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
 

@@ -146,7 +146,7 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
         EXPECT_TRUE(run.out.empty()) << command << "\n" << run.out;
         EXPECT_EQ(DataFiles(), before) << command;
     }
-    Expect0("add-folder macro -- -dash");  // "--" ends the options
+    Expect0("add-folder macro -- -dash"); // "--" ends the options
     const auto with_dash = DataFiles();
     EXPECT_NE(with_dash, before);
     const CommandRun same = Expect0("rename macro Games Reload RELOAD");

@@ -1,5 +1,5 @@
+#include "common/name_text.h"
 #include "model/action_catalogue.h"
-#include "model/name_text.h"
 #include "model/profile_defaults.h"
 
 #include <gtest/gtest.h>

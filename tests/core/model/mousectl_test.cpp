@@ -1,5 +1,5 @@
 // The data-file commands of the built mousectl, run as a user would.
-#include "model/name_text.h"
+#include "common/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
 

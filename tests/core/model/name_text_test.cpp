@@ -1,6 +1,6 @@
-#include "model/name_text.h"
+#include "common/name_text.h"
+#include "common/unique_name.h"
 #include "model/profile_record.h"
-#include "model/unique_name.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "model/library_walks.h"
-#include "model/name_text.h"
+#include "common/name_text.h"
+#include "library/library_walks.h"
 #include "model/profile_defaults.h"
 #include "model/profile_list.h"
 

@@ -1,4 +1,4 @@
-#include "model/name_text.h"
+#include "common/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
 #include "model/store_files.h"

@@ -1,8 +1,8 @@
 // The profile bar's operations on the profile list and .pbin files.
 
+#include "common/name_text.h"
 #include "core/config/temp_folder.h"
 #include "core/macros/library_fixture.h"
-#include "model/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/profile_ops.h"
 #include "model/record_file.h"

@@ -2,17 +2,16 @@
 // right click made with the real pointer (xdotool) reach the receiver as
 // message 1025 with the mouse messages 514 and 517.
 
+#include "support/kit_fixture.h"
+#include "uikit/tray_icon.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
-#include "support/kit_fixture.h"
-#include "uikit/tray_icon.h"
 
 namespace mousecfg {
 namespace {
@@ -28,19 +27,22 @@ QIcon TestIcon() {
 
 void RealClick(QPoint where, int button) {
     const int rc = QProcess::execute(QStringLiteral("xdotool"),
-                                     {QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
-                                      QStringLiteral("click"), QString::number(button)});
+                                     {QStringLiteral("mousemove"), QString::number(where.x()),
+                                      QString::number(where.y()), QStringLiteral("click"),
+                                      QString::number(button)});
     ASSERT_EQ(rc, 0) << "xdotool failed";
 }
 
 TEST(TrayE2E, RealLeftAndRightClicksArriveAs1025With514And517) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    ASSERT_TRUE(testing::WaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 15000)) << "no system tray";
+    ASSERT_TRUE(testing::WaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 15000))
+        << "no system tray";
 
     testing::MessageSink sink;
     CTrayIcon tray;
     tray.CreateTrayIcon(&sink, TestIcon(), QStringLiteral("mousecfg"));
-    ASSERT_TRUE(testing::WaitFor([&] { return tray.Geometry().width() > 0; }, 15000)) << "icon never docked";
+    ASSERT_TRUE(testing::WaitFor([&] { return tray.Geometry().width() > 0; }, 15000))
+        << "icon never docked";
 
     // The tray may still be moving the icon into place when it first reports
     // a geometry: a click that found nothing is repeated at the icon's
@@ -52,7 +54,8 @@ TEST(TrayE2E, RealLeftAndRightClicksArriveAs1025With514And517) {
         }
         return sink.messages.size() >= count;
     };
-    ASSERT_TRUE(click_until(1, 1)) << "left click lost; icon at " << tray.Geometry().x() << "," << tray.Geometry().y();
+    ASSERT_TRUE(click_until(1, 1))
+        << "left click lost; icon at " << tray.Geometry().x() << "," << tray.Geometry().y();
     // Far enough apart that the two clicks are never one double click.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     ASSERT_TRUE(click_until(3, 2)) << "right click lost";
@@ -66,5 +69,5 @@ TEST(TrayE2E, RealLeftAndRightClicksArriveAs1025With514And517) {
     EXPECT_TRUE(tray.IsVisible());
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

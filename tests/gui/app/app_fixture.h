@@ -5,9 +5,9 @@
 // answers to every question and file dialog.
 
 #include "app/main_wnd.h"
-#include "app/setting_page.h"
-#include "app/user_dialogs.h"
 #include "common/trace.h"
+#include "pagekit/setting_page.h"
+#include "pagekit/user_dialogs.h"
 #include "support/kit_fixture.h"
 #include "uikit/language.h"
 #include "uikit/skin_loader.h"

@@ -41,8 +41,8 @@ TEST_F(MainWndTest, StartsInTheDocumentedOrderAndOpensTheMouse) {
     Start();
     std::vector<std::string> trace = trace_;
     ExpectInOrder(
-        trace, {"init: pages own the window", "m_iVer_H_", "init: device description", "init: icon",
-                "init: language", "init: controls", "init: tray icon", "init: pages",
+        trace, {"init: pages have their context", "m_iVer_H_", "init: device description",
+                "init: icon", "init: language", "init: controls", "init: tray icon", "init: pages",
                 "init: stores and profiles", "init: worker thread", "init: device library bound",
                 "m_iVer_H: 01, m_iVer_L: 02, iVer_H: 01, iVer_L: 02", "initwindow success"});
     // Selected, watched, opened; status read and written back; version asked.

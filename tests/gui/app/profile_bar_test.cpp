@@ -2,7 +2,7 @@
 // in the combo, the name box, the list and profile.bin.
 #include "app/profile_bar.h"
 #include "app_fixture.h"
-#include "model/name_text.h"
+#include "common/name_text.h"
 #include "model/store_files.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 // The desktop's answers: a message the user only acknowledges comes without
 // a Cancel button; a question keeps it.
-#include "app/user_dialogs.h"
+#include "pagekit/user_dialogs.h"
 #include "support/kit_fixture.h"
 #include "uikit/msg_wnd.h"
 

@@ -3,6 +3,9 @@
 // has; every menu layout parses and its texts are known; the menus carry the
 // item names the program dispatches.
 
+#include "support/kit_fixture.h"
+#include "uikit/menu_wnd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -10,18 +13,16 @@
 #include <QSet>
 #include <QWidget>
 #include <QXmlStreamReader>
-
 #include <gtest/gtest.h>
-
-#include "support/kit_fixture.h"
-#include "uikit/menu_wnd.h"
 
 namespace mousecfg {
 namespace {
 
 const QString kRes = QStringLiteral(MOUSECFG_SOURCE_DIR "/res");
 
-QStringList Shipped(const char* pattern) { return QDir(kRes).entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name); }
+QStringList Shipped(const char* pattern) {
+    return QDir(kRes).entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name);
+}
 
 const LanguageTable& English() {
     static const LanguageTable table = [] {
@@ -35,7 +36,7 @@ const LanguageTable& English() {
 struct UiFacts {
     QStringList duplicate_names;
     QStringList keys;
-    QStringList pictures;  // as written, relative to the skin folder
+    QStringList pictures; // as written, relative to the skin folder
 };
 
 // The widget names and "@key" texts written in a .ui file.
@@ -46,17 +47,22 @@ UiFacts ReadUi(const QString& path) {
     UiFacts facts;
     QSet<QString> names;
     while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
-        if (!xml.isStartElement()) continue;
+        if (!xml.isStartElement())
+            continue;
         if (xml.name() == u"widget") {
             const QString name = xml.attributes().value(QLatin1String("name")).toString();
-            if (names.contains(name)) facts.duplicate_names << name;
+            if (names.contains(name))
+                facts.duplicate_names << name;
             names.insert(name);
         } else if (xml.name() == u"string") {
-            if (auto key = SkinTextKey(xml.readElementText())) facts.keys << *key;
-        } else if (xml.name() == u"pixmap" || xml.name().startsWith(u"normal") || xml.name().startsWith(u"disabled") ||
-                   xml.name().startsWith(u"active") || xml.name().startsWith(u"selected")) {
+            if (auto key = SkinTextKey(xml.readElementText()))
+                facts.keys << *key;
+        } else if (xml.name() == u"pixmap" || xml.name().startsWith(u"normal") ||
+                   xml.name().startsWith(u"disabled") || xml.name().startsWith(u"active") ||
+                   xml.name().startsWith(u"selected")) {
             const QString file = xml.readElementText().trimmed();
-            if (!file.isEmpty()) facts.pictures << file;
+            if (!file.isEmpty())
+                facts.pictures << file;
         }
     }
     EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
@@ -65,8 +71,10 @@ UiFacts ReadUi(const QString& path) {
 
 void CollectMenuKeys(const QList<MenuEntry>& entries, QStringList& keys, QSet<QString>& names) {
     for (const MenuEntry& entry : entries) {
-        if (auto key = SkinTextKey(entry.text)) keys << *key;
-        if (entry.kind == MenuEntry::Kind::Item) names.insert(entry.name);
+        if (auto key = SkinTextKey(entry.text))
+            keys << *key;
+        if (entry.kind == MenuEntry::Kind::Item)
+            names.insert(entry.name);
         CollectMenuKeys(entry.children, keys, names);
     }
 }
@@ -85,10 +93,13 @@ TEST(SkinLint, EverySkinLoadsCleanlyWithUniqueNamesAndKnownKeys) {
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u"; ").toStdString();
 
         const UiFacts facts = ReadUi(kRes + u'/' + skin);
-        EXPECT_TRUE(facts.duplicate_names.isEmpty()) << "named twice: " << facts.duplicate_names.join(u", ").toStdString();
-        for (const QString& key : facts.keys) EXPECT_TRUE(English().Has(key)) << "lan.xml lacks " << key.toStdString();
+        EXPECT_TRUE(facts.duplicate_names.isEmpty())
+            << "named twice: " << facts.duplicate_names.join(u", ").toStdString();
+        for (const QString& key : facts.keys)
+            EXPECT_TRUE(English().Has(key)) << "lan.xml lacks " << key.toStdString();
         for (const QString& picture : facts.pictures)
-            EXPECT_TRUE(QFile::exists(kRes + u'/' + picture)) << "missing picture " << picture.toStdString();
+            EXPECT_TRUE(QFile::exists(kRes + u'/' + picture))
+                << "missing picture " << picture.toStdString();
     }
 }
 
@@ -96,13 +107,14 @@ TEST(SkinLint, EveryMenuParsesWithKnownKeysAndTheItemsTheProgramDispatches) {
     // Which items each group of menus must offer between them.
     const QMap<QString, QStringList> required = {
         {QStringLiteral("traymenu.xml"), {QStringLiteral("configuration"), QStringLiteral("exit")}},
-        {QStringLiteral("profilemenu.xml"), {QStringLiteral("import_profile"), QStringLiteral("export_profile")}},
+        {QStringLiteral("profilemenu.xml"),
+         {QStringLiteral("import_profile"), QStringLiteral("export_profile")}},
         {QStringLiteral("macromenu.xml macrodirmenu.xml"),
-         {"rename_macro", "import_macro", "export_macro", "export_pw_macro", "rename_macro_dir", "import_macro_dir",
-          "export_macro_dir", "export_pw_macro_dir"}},
+         {"rename_macro", "import_macro", "export_macro", "export_pw_macro", "rename_macro_dir",
+          "import_macro_dir", "export_macro_dir", "export_pw_macro_dir"}},
         {QStringLiteral("gunmenu.xml gundirmenu.xml"),
-         {"rename_gun", "import_gun", "export_gun", "export_pw_gun", "rename_gun_dir", "import_gun_dir", "export_gun_dir",
-          "export_pw_gun_dir"}},
+         {"rename_gun", "import_gun", "export_gun", "export_pw_gun", "rename_gun_dir",
+          "import_gun_dir", "export_gun_dir", "export_pw_gun_dir"}},
         {QStringLiteral("buttonmenu.xml"), {QStringLiteral("button_off"), QStringLiteral("click")}},
     };
     QMap<QString, QSet<QString>> items;
@@ -112,7 +124,8 @@ TEST(SkinLint, EveryMenuParsesWithKnownKeysAndTheItemsTheProgramDispatches) {
         ASSERT_TRUE(entries.ok()) << entries.error();
         QStringList keys;
         CollectMenuKeys(*entries, keys, items[file]);
-        for (const QString& key : keys) EXPECT_TRUE(English().Has(key)) << "lan.xml lacks " << key.toStdString();
+        for (const QString& key : keys)
+            EXPECT_TRUE(English().Has(key)) << "lan.xml lacks " << key.toStdString();
     }
     for (auto it = required.constBegin(); it != required.constEnd(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
@@ -121,7 +134,8 @@ TEST(SkinLint, EveryMenuParsesWithKnownKeysAndTheItemsTheProgramDispatches) {
             ASSERT_TRUE(items.contains(file)) << "missing menu layout " << file.toStdString();
             offered += items[file];
         }
-        for (const QString& name : it.value()) EXPECT_TRUE(offered.contains(name)) << "no item " << name.toStdString();
+        for (const QString& name : it.value())
+            EXPECT_TRUE(offered.contains(name)) << "no item " << name.toStdString();
     }
 }
 
@@ -147,5 +161,5 @@ TEST(SkinLint, ThemePicturesExist) {
     }
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -2,7 +2,6 @@
 // tests force the offscreen platform so they never need a display; the
 // end-to-end tests run on the display xvfb-run gives them.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,11 +10,13 @@ QtMessageHandler g_default_handler = nullptr;
 
 // The offscreen platform says so whenever a window is raised; that is noise.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.contains(QLatin1String("does not support raise()"))) return;
-    if (g_default_handler) g_default_handler(type, context, text);
+    if (text.contains(QLatin1String("does not support raise()")))
+        return;
+    if (g_default_handler)
+        g_default_handler(type, context, text);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
 #ifdef MOUSECFG_GUI_OFFSCREEN

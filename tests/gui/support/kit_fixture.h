@@ -2,27 +2,28 @@
 // Shared pieces of the ui kit tests: the skin and language folders, a window
 // on any skin, and a receiver that records application messages.
 
+#include "uikit/app_message.h"
+#include "uikit/language.h"
+#include "uikit/skin_loader.h"
+#include "uikit/window_base.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
-
 #include <functional>
 #include <vector>
-
-#include "uikit/app_message.h"
-#include "uikit/language.h"
-#include "uikit/skin_loader.h"
-#include "uikit/window_base.h"
 
 namespace mousecfg::testing {
 
 // Test skins first, then the shipped ones; the shipped English texts.
 inline void UseTestSkins(const QString& extraFolder = {}) {
     QStringList folders;
-    if (!extraFolder.isEmpty()) folders << extraFolder;
-    folders << QStringLiteral(MOUSECFG_TEST_DATA "/skin") << QStringLiteral(MOUSECFG_SOURCE_DIR "/res");
+    if (!extraFolder.isEmpty())
+        folders << extraFolder;
+    folders << QStringLiteral(MOUSECFG_TEST_DATA "/skin")
+            << QStringLiteral(MOUSECFG_SOURCE_DIR "/res");
     SetSkinFolders(folders);
     qunsetenv("MOUSECFG_LANG");
     (void)LoadLanguage(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language"));
@@ -30,31 +31,34 @@ inline void UseTestSkins(const QString& extraFolder = {}) {
 
 // A window on any skin that records its own notifications.
 class SkinWindow : public WindowImplBase {
-public:
-    explicit SkinWindow(QString skin, QWidget* owner = nullptr) : WindowImplBase(owner), skin_(std::move(skin)) {}
+  public:
+    explicit SkinWindow(QString skin, QWidget* owner = nullptr)
+        : WindowImplBase(owner), skin_(std::move(skin)) {}
     std::vector<Notification> own;
     std::function<void()> on_init;
 
-protected:
+  protected:
     QString GetSkinFile() const override { return skin_; }
     QString GetWindowClassName() const override { return QStringLiteral("SkinWindow"); }
     void InitWindow() override {
-        if (on_init) on_init();
+        if (on_init)
+            on_init();
     }
     void Notify(const Notification& n) override { own.push_back(n); }
 
-private:
+  private:
     QString skin_;
 };
 
 // Receives application messages (posted or sent) and keeps them.
 class MessageSink : public QObject {
-public:
+  public:
     QList<WindowMessage> messages;
     intptr_t reply = 0;
 
     bool event(QEvent* e) override {
-        if (e->type() != AppMessageEvent::EventType()) return QObject::event(e);
+        if (e->type() != AppMessageEvent::EventType())
+            return QObject::event(e);
         auto* m = static_cast<AppMessageEvent*>(e);
         messages.append(m->message());
         m->result = reply;
@@ -68,10 +72,11 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > ms) return false;
+        if (clock.elapsed() > ms)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
 }
 
-}  // namespace mousecfg::testing
+} // namespace mousecfg::testing

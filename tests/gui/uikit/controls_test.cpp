@@ -1,16 +1,15 @@
 // The kit's own controls: list rows from an item skin with labels found by
 // name, row and control pictures, colours, and the layers that start hidden.
 
-#include <QLabel>
-#include <QPainter>
-
-#include <gtest/gtest.h>
-
 #include "support/kit_fixture.h"
 #include "uikit/color_palette.h"
 #include "uikit/controls.h"
 #include "uikit/skin_image.h"
 #include "uikit/skin_list.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <gtest/gtest.h>
 
 namespace mousecfg {
 namespace {
@@ -52,7 +51,8 @@ TEST(Controls, RowAndControlPicturesComeFromTheSkinFolder) {
     SetBkImage(&label, QStringLiteral("res='skins/lock.png' dest='5,0,35,30'"));
     const QImage painted = label.grab().toImage();
     EXPECT_NE(painted.pixelColor(20, 20).alpha(), 0);
-    EXPECT_EQ(painted.pixelColor(1, 1), label.palette().color(QPalette::Window)) << "outside dest nothing is painted";
+    EXPECT_EQ(painted.pixelColor(1, 1), label.palette().color(QPalette::Window))
+        << "outside dest nothing is painted";
 }
 
 TEST(Controls, ColoursAndStartingStates) {
@@ -80,5 +80,5 @@ TEST(Controls, ColoursAndStartingStates) {
     EXPECT_FALSE(cover->isVisible()) << "covers only while a dialog is up";
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -1,12 +1,11 @@
 // Language files: loading and its errors, the language chosen by
 // MOUSECFG_LANG, and texts in skins and set by code.
 
+#include "support/kit_fixture.h"
+
 #include <QLabel>
 #include <QPushButton>
-
 #include <gtest/gtest.h>
-
-#include "support/kit_fixture.h"
 
 namespace mousecfg {
 namespace {
@@ -14,10 +13,12 @@ namespace {
 const QString kLangDir = QStringLiteral(MOUSECFG_TEST_DATA "/lang");
 
 class EnvGuard {
-public:
+  public:
     explicit EnvGuard(const char* value) {
-        if (value) qputenv("MOUSECFG_LANG", value);
-        else qunsetenv("MOUSECFG_LANG");
+        if (value)
+            qputenv("MOUSECFG_LANG", value);
+        else
+            qunsetenv("MOUSECFG_LANG");
     }
     ~EnvGuard() { testing::UseTestSkins(); }
 };
@@ -50,11 +51,9 @@ TEST(Language, EnvironmentChoosesTheLanguageWithEnglishUnderneath) {
         bool ok;
     };
     const Case cases[] = {
-        {nullptr, "Hello", true},
-        {"en", "Hello", true},
-        {"de", "Hallo", true},
-        {"fr", "Hello", false},      // no lan_fr.xml: English, and the caller hears why
-        {"../lan", "Hello", false},  // not a language code: never part of a path
+        {nullptr, "Hello", true},   {"en", "Hello", true}, {"de", "Hallo", true},
+        {"fr", "Hello", false},     // no lan_fr.xml: English, and the caller hears why
+        {"../lan", "Hello", false}, // not a language code: never part of a path
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang ? c.lang : "(unset)");
@@ -77,11 +76,11 @@ TEST(Language, SkinTextsAreResolvedOnLoad) {
         QString shown;
     };
     const Case cases[] = {
-        {"label_title", QStringLiteral("Gaming Mouse Settings")},  // "@mouse_name_text"
+        {"label_title", QStringLiteral("Gaming Mouse Settings")}, // "@mouse_name_text"
         {"btn_apply", QStringLiteral("Apply")},                   // "@apply_text"
-        {"label_missing", QStringLiteral("demo_missing_text")},   // a key lan.xml lacks shows itself
-        {"label_literal", QStringLiteral("@literal")},            // "@@literal"
-        {"mouse_dpi_value_1", QStringLiteral("1600")},            // plain text stays
+        {"label_missing", QStringLiteral("demo_missing_text")}, // a key lan.xml lacks shows itself
+        {"label_literal", QStringLiteral("@literal")},          // "@@literal"
+        {"mouse_dpi_value_1", QStringLiteral("1600")},          // plain text stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -103,10 +102,11 @@ TEST(Language, CodeSetsTextsAsKeysOrPlain) {
     QPushButton button;
     SetTextKey(&button, QStringLiteral("ok_text"));
     EXPECT_EQ(button.text(), QStringLiteral("OK"));
-    SetTextKey(&button, QStringLiteral("menu_macro_text"));  // "Macro & recoil"
-    EXPECT_EQ(ControlText(&button), QStringLiteral("Macro & recoil")) << "an ampersand is shown, not a shortcut mark";
-    SetTextKey(nullptr, QStringLiteral("ok_text"));  // a control the skin lacks
+    SetTextKey(&button, QStringLiteral("menu_macro_text")); // "Macro & recoil"
+    EXPECT_EQ(ControlText(&button), QStringLiteral("Macro & recoil"))
+        << "an ampersand is shown, not a shortcut mark";
+    SetTextKey(nullptr, QStringLiteral("ok_text")); // a control the skin lacks
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -1,13 +1,12 @@
 // Menus from layout files: parsing, texts, choosing an item (1027 with its
 // name to the receiver) and the one-menu-at-a-time rule.
 
-#include <QApplication>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
 #include "support/kit_fixture.h"
 #include "uikit/menu_wnd.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
 
 namespace mousecfg {
 namespace {
@@ -25,14 +24,15 @@ TEST(MenuLayout, BrokenLayoutsAreRefusedNamingFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        auto parsed = ParseMenuLayout(QStringLiteral(MOUSECFG_TEST_DATA "/menu/") + QLatin1String(c.file));
+        auto parsed =
+            ParseMenuLayout(QStringLiteral(MOUSECFG_TEST_DATA "/menu/") + QLatin1String(c.file));
         ASSERT_FALSE(parsed.ok());
         EXPECT_NE(parsed.error().find(c.says), std::string::npos) << parsed.error();
     }
 }
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { testing::UseTestSkins(); }
     void TearDown() override {
         CMenuWnd::CloseCurrent();
@@ -53,7 +53,8 @@ TEST_F(MenuTest, TrayMenuShowsItsItemsAndAClickPostsTheItemName) {
     QAction* exit = menu->FindItem(QStringLiteral("exit"));
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), QStringLiteral("Exit"));
-    EXPECT_EQ(menu->FindItem(QStringLiteral("configuration"))->text(), QStringLiteral("Open settings"));
+    EXPECT_EQ(menu->FindItem(QStringLiteral("configuration"))->text(),
+              QStringLiteral("Open settings"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
 
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(exit).center());
@@ -73,7 +74,8 @@ TEST_F(MenuTest, ItemsInsideSubMenusPostTheirOwnNames) {
     sniper->trigger();
     ASSERT_TRUE(testing::WaitFor([&] { return !sink.messages.isEmpty(); }));
     EXPECT_EQ(sink.messages[0].text, QStringLiteral("juji_3"));
-    EXPECT_EQ(menu->FindItem(QStringLiteral("group_macro"))->text(), QStringLiteral("Macro && recoil"))
+    EXPECT_EQ(menu->FindItem(QStringLiteral("group_macro"))->text(),
+              QStringLiteral("Macro && recoil"))
         << "the ampersand is shown, not taken as a shortcut mark";
     // Opening a group is not a command.
     EXPECT_EQ(sink.messages.size(), 1);
@@ -94,7 +96,8 @@ TEST_F(MenuTest, OpeningASecondMenuClosesTheFirst) {
     EXPECT_TRUE(second.isNull());
     int open = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<CMenuWnd*>(w) && w->isVisible()) ++open;
+        if (qobject_cast<CMenuWnd*>(w) && w->isVisible())
+            ++open;
     EXPECT_EQ(open, 1);
 }
 
@@ -104,5 +107,5 @@ TEST_F(MenuTest, MissingLayoutIsAnError) {
     EXPECT_NE(menu.error().find("nomenu.xml"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -1,14 +1,13 @@
 // The message box: its results, a skin without "cancel_btn", and the guard
 // that keeps a single no-device box on screen.
 
+#include "support/kit_fixture.h"
+#include "uikit/msg_wnd.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
-
-#include "support/kit_fixture.h"
-#include "uikit/msg_wnd.h"
 
 namespace mousecfg {
 namespace {
@@ -25,11 +24,13 @@ CMsgWnd* OpenBox(const QString& messageKey) {
 }
 
 // Clicks `button` of the box for `messageKey` once it is up.
-void ClickWhenUp(const QString& messageKey, const QString& button, std::function<void(CMsgWnd*)> also = {}) {
+void ClickWhenUp(const QString& messageKey, const QString& button,
+                 std::function<void(CMsgWnd*)> also = {}) {
     QTimer::singleShot(0, [messageKey, button, also] {
         ASSERT_TRUE(testing::WaitFor([&] { return OpenBox(messageKey) != nullptr; }));
         CMsgWnd* box = OpenBox(messageKey);
-        if (also) also(box);
+        if (also)
+            also(box);
         QWidget* control = box->FindControl(button);
         ASSERT_NE(control, nullptr) << button.toStdString();
         QTest::mouseClick(control, Qt::LeftButton);
@@ -38,7 +39,7 @@ void ClickWhenUp(const QString& messageKey, const QString& button, std::function
 
 TEST(MsgWnd, ButtonsGiveTheirResultsWithOrWithoutCancel) {
     struct Case {
-        const char* skins;  // extra skin folder, or empty for the shipped msg.ui
+        const char* skins; // extra skin folder, or empty for the shipped msg.ui
         const char* button;
         int result;
     };
@@ -51,15 +52,18 @@ TEST(MsgWnd, ButtonsGiveTheirResultsWithOrWithoutCancel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.skins) + " " + c.button);
-        testing::UseTestSkins(*c.skins ? QStringLiteral(MOUSECFG_TEST_DATA "/") + QLatin1String(c.skins) : QString());
+        testing::UseTestSkins(
+            *c.skins ? QStringLiteral(MOUSECFG_TEST_DATA "/") + QLatin1String(c.skins) : QString());
         QString title, message;
         bool has_cancel = false;
-        ClickWhenUp(QStringLiteral("delete_profile_text"), QLatin1String(c.button), [&](CMsgWnd* box) {
-            title = ControlText(box->FindControl(QStringLiteral("label_title")));
-            message = ControlText(box->FindControl(QStringLiteral("label_string")));
-            has_cancel = box->FindControl(QStringLiteral("cancel_btn")) != nullptr;
-        });
-        EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QStringLiteral("warning_title_text"), QStringLiteral("delete_profile_text")),
+        ClickWhenUp(QStringLiteral("delete_profile_text"), QLatin1String(c.button),
+                    [&](CMsgWnd* box) {
+                        title = ControlText(box->FindControl(QStringLiteral("label_title")));
+                        message = ControlText(box->FindControl(QStringLiteral("label_string")));
+                        has_cancel = box->FindControl(QStringLiteral("cancel_btn")) != nullptr;
+                    });
+        EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QStringLiteral("warning_title_text"),
+                                      QStringLiteral("delete_profile_text")),
                   c.result);
         EXPECT_EQ(title, QStringLiteral("Warning"));
         EXPECT_EQ(message, QStringLiteral("Delete this profile?"));
@@ -75,21 +79,27 @@ TEST(MsgWnd, OnlyOneNoDeviceBoxAtATime) {
         const QString no_device = QLatin1String(kNoDeviceMessageKey);
         ASSERT_TRUE(testing::WaitFor([&] { return OpenBox(no_device) != nullptr; }));
         EXPECT_TRUE(CMsgWnd::NoDeviceMessageOpen());
-        second = CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
+        second = CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey),
+                                     QLatin1String(kNoDeviceMessageKey));
         // Other questions are not held back by the guard.
         ClickWhenUp(QStringLiteral("update_fw_text"), QStringLiteral("ok_btn"));
         CMsgWnd* first = OpenBox(no_device);
-        other = CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey), QStringLiteral("update_fw_text"));
+        other = CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey),
+                                    QStringLiteral("update_fw_text"));
         QTest::mouseClick(first->FindControl(QStringLiteral("ok_btn")), Qt::LeftButton);
     });
-    EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey)), 1);
+    EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey),
+                                  QLatin1String(kNoDeviceMessageKey)),
+              1);
     EXPECT_EQ(second, CMsgWnd::kRefused);
     EXPECT_EQ(other, 1);
     EXPECT_FALSE(CMsgWnd::NoDeviceMessageOpen());
     // Once closed, the next request shows a box again.
     ClickWhenUp(QLatin1String(kNoDeviceMessageKey), QStringLiteral("cancel_btn"));
-    EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey)), 0);
+    EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey),
+                                  QLatin1String(kNoDeviceMessageKey)),
+              0);
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -2,32 +2,31 @@
 // interaction means, and it reaches the page whose container holds it (or the
 // window itself).
 
+#include "support/kit_fixture.h"
+#include "uikit/color_palette.h"
+#include "uikit/controls.h"
+#include "uikit/skin_list.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <memory>
-
-#include "support/kit_fixture.h"
-#include "uikit/color_palette.h"
-#include "uikit/controls.h"
-#include "uikit/skin_list.h"
 
 namespace mousecfg {
 namespace {
 
 using testing::SkinWindow;
 
-constexpr const char* kPages[] = {"ButtonPage", "PerformancePage", "LightPage", "MacroPage", "GunPage"};
+constexpr const char* kPages[] = {"ButtonPage", "PerformancePage", "LightPage", "MacroPage",
+                                  "GunPage"};
 
 class RecordingPump : public CNotifyPump {
-public:
+  public:
     explicit RecordingPump(std::vector<Notification>* log) {
         for (std::size_t i = 0; i < kNotifyTypeCount; ++i)
             On(static_cast<NotifyType>(i), [log](const Notification& n) { log->push_back(n); });
@@ -73,93 +72,175 @@ QPoint SliderHandle(QSlider* slider) {
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
     option.subControls = QStyle::SC_All;
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
 }
 
 struct Case {
     const char* what;
     const char* control;
-    std::function<void(Fixture&, QWidget*)> prep;  // before recording starts
+    std::function<void(Fixture&, QWidget*)> prep; // before recording starts
     std::function<void(Fixture&, QWidget*)> act;
-    std::vector<const char*> expect;  // types in order, repeats collapsed
+    std::vector<const char*> expect; // types in order, repeats collapsed
     const char* page;
-    intptr_t last_wparam = INT_MIN;  // INT_MIN: not checked
+    intptr_t last_wparam = INT_MIN; // INT_MIN: not checked
 };
 
-void Hover(Fixture&, QWidget* w) { QTest::mouseMove(w); }
+void Hover(Fixture&, QWidget* w) {
+    QTest::mouseMove(w);
+}
 void FocusEdit(Fixture& f, QWidget* w) {
     QTest::mouseMove(w);
     w->setFocus(Qt::MouseFocusReason);
     (void)f;
 }
-void Click(Fixture&, QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+void Click(Fixture&, QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+}
 
 const Case kCases[] = {
     {"button click", "button1_btn", Hover, Click, {"click"}, "ButtonPage"},
     {"window's own button", "btn_apply", Hover, Click, {"click"}, ""},
     {"caption button", "exit_btn", Hover, Click, {"click"}, ""},
     {"option clicked", "prate_2_option", Hover, Click, {"selectchanged"}, "PerformancePage", 1},
-    {"option selected by code", "prate_3_option", nullptr,
-     [](Fixture&, QWidget* w) { static_cast<COptionButton*>(w)->Selected(true); }, {"selectchanged"}, "PerformancePage", 1},
+    {"option selected by code",
+     "prate_3_option",
+     nullptr,
+     [](Fixture&, QWidget* w) { static_cast<COptionButton*>(w)->Selected(true); },
+     {"selectchanged"},
+     "PerformancePage",
+     1},
     {"selected option clicked again", "prate_4_option", Hover, Click, {}, ""},
-    {"option of another group", "button_mode_option_2", Hover, Click, {"selectchanged"}, "ButtonPage", 1},
+    {"option of another group",
+     "button_mode_option_2",
+     Hover,
+     Click,
+     {"selectchanged"},
+     "ButtonPage",
+     1},
     {"check box", "enhance_pointer_checkbox", Hover, Click, {"checkclick"}, "PerformancePage", 1},
     {"record check box", "btn_record", Hover, Click, {"checkclick"}, "MacroPage", 1},
-    {"combo row by code", "max_dpi_combo", nullptr,
-     [](Fixture&, QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(2); }, {"itemselect"}, "PerformancePage", 2},
-    {"combo row by keyboard", "max_dpi_combo", FocusEdit,
-     [](Fixture&, QWidget* w) { QTest::keyClick(w, Qt::Key_Down); }, {"itemselect"}, "PerformancePage", 1},
-    {"list row by code", "macro_list", nullptr,
-     [](Fixture&, QWidget* w) { static_cast<CList*>(w)->SelectRow(1); }, {"itemselect"}, "MacroPage", 1},
-    {"list row clicked", "macro_list", nullptr,
+    {"combo row by code",
+     "max_dpi_combo",
+     nullptr,
+     [](Fixture&, QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(2); },
+     {"itemselect"},
+     "PerformancePage",
+     2},
+    {"combo row by keyboard",
+     "max_dpi_combo",
+     FocusEdit,
+     [](Fixture&, QWidget* w) { QTest::keyClick(w, Qt::Key_Down); },
+     {"itemselect"},
+     "PerformancePage",
+     1},
+    {"list row by code",
+     "macro_list",
+     nullptr,
+     [](Fixture&, QWidget* w) { static_cast<CList*>(w)->SelectRow(1); },
+     {"itemselect"},
+     "MacroPage",
+     1},
+    {"list row clicked",
+     "macro_list",
+     nullptr,
      [](Fixture&, QWidget* w) {
          auto* list = static_cast<CList*>(w);
-         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(list->item(0)).center());
      },
-     {"itemselect"}, "MacroPage", 0},
-    {"slider set by code", "mouse_dpi1_slider", nullptr,
-     [](Fixture&, QWidget* w) { static_cast<QSlider*>(w)->setValue(50); }, {}, ""},
-    {"slider by keyboard", "mouse_dpi1_slider", FocusEdit,
-     [](Fixture&, QWidget* w) { QTest::keyClick(w, Qt::Key_Right); }, {"valuechanged"}, "PerformancePage", 17},
-    {"slider dragged", "mouse_dpi1_slider", Hover,
+     {"itemselect"},
+     "MacroPage",
+     0},
+    {"slider set by code",
+     "mouse_dpi1_slider",
+     nullptr,
+     [](Fixture&, QWidget* w) { static_cast<QSlider*>(w)->setValue(50); },
+     {},
+     ""},
+    {"slider by keyboard",
+     "mouse_dpi1_slider",
+     FocusEdit,
+     [](Fixture&, QWidget* w) { QTest::keyClick(w, Qt::Key_Right); },
+     {"valuechanged"},
+     "PerformancePage",
+     17},
+    {"slider dragged",
+     "mouse_dpi1_slider",
+     Hover,
      [](Fixture&, QWidget* w) {
          auto* slider = static_cast<QSlider*>(w);
          const QPoint handle = SliderHandle(slider);
          Drag(w, handle, handle + QPoint(80, 0));
      },
-     {"movevaluechanged", "valuechanged"}, "PerformancePage"},
-    {"typing", "edit_zidan_x_1", FocusEdit, [](Fixture&, QWidget* w) { QTest::keyClicks(w, "12"); }, {"textchanged"},
+     {"movevaluechanged", "valuechanged"},
+     "PerformancePage"},
+    {"typing",
+     "edit_zidan_x_1",
+     FocusEdit,
+     [](Fixture&, QWidget* w) { QTest::keyClicks(w, "12"); },
+     {"textchanged"},
      "GunPage"},
-    {"text set by code", "edit_zidan_x_1", nullptr,
-     [](Fixture&, QWidget* w) { static_cast<QLineEdit*>(w)->setText(QStringLiteral("7")); }, {}, ""},
-    {"edit gains focus", "edit_zidan_x_1", Hover,
-     [](Fixture&, QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, {"setfocus"}, "GunPage"},
-    {"edit loses focus to a background click", "edit_zidan_x_1", FocusEdit,
-     [](Fixture& f, QWidget*) { QTest::mouseClick(f.window.Root(), Qt::LeftButton, {}, QPoint(5, 478)); },
-     {"killfocus"}, "GunPage"},
-    {"pointer enters", "button1_btn", [](Fixture& f, QWidget*) { f.Park(); }, Hover, {"mouseenter"}, "ButtonPage"},
-    {"pointer leaves", "button1_btn",
+    {"text set by code",
+     "edit_zidan_x_1",
+     nullptr,
+     [](Fixture&, QWidget* w) { static_cast<QLineEdit*>(w)->setText(QStringLiteral("7")); },
+     {},
+     ""},
+    {"edit gains focus",
+     "edit_zidan_x_1",
+     Hover,
+     [](Fixture&, QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); },
+     {"setfocus"},
+     "GunPage"},
+    {"edit loses focus to a background click",
+     "edit_zidan_x_1",
+     FocusEdit,
+     [](Fixture& f, QWidget*) {
+         QTest::mouseClick(f.window.Root(), Qt::LeftButton, {}, QPoint(5, 478));
+     },
+     {"killfocus"},
+     "GunPage"},
+    {"pointer enters",
+     "button1_btn",
+     [](Fixture& f, QWidget*) { f.Park(); },
+     Hover,
+     {"mouseenter"},
+     "ButtonPage"},
+    {"pointer leaves",
+     "button1_btn",
      [](Fixture& f, QWidget* w) {
          f.Park();
          QTest::mouseMove(w);
      },
-     [](Fixture& f, QWidget*) { f.Park(); }, {"mouseleave"}, "ButtonPage"},
-    {"palette dragged and released", "select_color_Pallet", Hover,
-     [](Fixture&, QWidget* w) { Drag(w, QPoint(40, 40), QPoint(120, 90)); }, {"colorchanged", "colorchangedbuttonup"},
+     [](Fixture& f, QWidget*) { f.Park(); },
+     {"mouseleave"},
+     "ButtonPage"},
+    {"palette dragged and released",
+     "select_color_Pallet",
+     Hover,
+     [](Fixture&, QWidget* w) { Drag(w, QPoint(40, 40), QPoint(120, 90)); },
+     {"colorchanged", "colorchangedbuttonup"},
      "LightPage"},
-    {"control timer", "macro_list", nullptr,
+    {"control timer",
+     "macro_list",
+     nullptr,
      [](Fixture& f, QWidget* w) {
          f.window.SetTimer(w, 3, 5);
          testing::WaitFor([&] { return !f.window.own.empty(); });
          f.window.KillTimer(w, 3);
      },
-     {"timer"}, "MacroPage", 3},
+     {"timer"},
+     "MacroPage",
+     3},
 };
 
 std::vector<std::string> Collapsed(const std::vector<Notification>& log) {
     std::vector<std::string> types;
     for (const Notification& n : log)
-        if (types.empty() || types.back() != n.typeName()) types.emplace_back(n.typeName());
+        if (types.empty() || types.back() != n.typeName())
+            types.emplace_back(n.typeName());
     return types;
 }
 
@@ -169,7 +250,8 @@ TEST(Notifications, EachInteractionReportsItsNotificationToItsPage) {
         Fixture f;
         QWidget* control = f.Control(c.control);
         ASSERT_NE(control, nullptr) << c.control;
-        if (c.prep) c.prep(f, control);
+        if (c.prep)
+            c.prep(f, control);
         QCoreApplication::processEvents();
         f.window.own.clear();
 
@@ -227,7 +309,8 @@ TEST(Notifications, OptionsOfAGroupAreExclusive) {
 TEST(Notifications, MissingControlsAndPagesAreHarmless) {
     Fixture f;
     EXPECT_EQ(f.window.FindControl(QStringLiteral("no_such_control")), nullptr);
-    EXPECT_EQ(f.window.FindControl<QSlider>(QStringLiteral("btn_apply")), nullptr) << "wrong kind is not found either";
+    EXPECT_EQ(f.window.FindControl<QSlider>(QStringLiteral("btn_apply")), nullptr)
+        << "wrong kind is not found either";
     // A page registered for a container the skin lacks never hears anything.
     std::vector<Notification> ghost_log;
     RecordingPump ghost(&ghost_log);
@@ -242,5 +325,5 @@ TEST(Notifications, MissingControlsAndPagesAreHarmless) {
     EXPECT_TRUE(f.window.own.empty());
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -1,17 +1,15 @@
 // The window base: skin errors, modal runs and their results, the covering
 // layer, and application messages to a window.
 
+#include "support/kit_fixture.h"
+#include "uikit/controls.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-
 #include <gtest/gtest.h>
-
 #include <thread>
-
-#include "support/kit_fixture.h"
-#include "uikit/controls.h"
 
 namespace mousecfg {
 namespace {
@@ -109,9 +107,11 @@ TEST(AppMessages, PostFromThreadsAndSendSynchronously) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < kEach; ++i) PostAppMessage(kMsgDeviceEvent, uintptr_t(t), i);
+            for (int i = 0; i < kEach; ++i)
+                PostAppMessage(kMsgDeviceEvent, uintptr_t(t), i);
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     ASSERT_TRUE(testing::WaitFor([&] { return sink.messages.size() == kThreads * kEach; }));
     std::vector<intptr_t> next(kThreads, 0);
     for (const WindowMessage& m : sink.messages) {
@@ -152,5 +152,5 @@ TEST(AppMessages, WindowReceivesThemInItsCustomMessageHandler) {
     ReleaseAppMessageWindow(&window);
 }
 
-}  // namespace
-}  // namespace mousecfg
+} // namespace
+} // namespace mousecfg

@@ -5,7 +5,7 @@
 // already used is refused with "same_macro_text" (an item in its folder) or
 // "same_macro_dir_text" (a folder). The dialogs only show the outcome.
 
-#include "model/unique_name.h"
+#include "common/unique_name.h"
 
 #include <string>
 #include <string_view>

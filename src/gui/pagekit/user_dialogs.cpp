@@ -1,4 +1,4 @@
-#include "app/user_dialogs.h"
+#include "pagekit/user_dialogs.h"
 
 #include "uikit/msg_wnd.h"
 

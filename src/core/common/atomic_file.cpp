@@ -1,4 +1,4 @@
-#include "model/atomic_file.h"
+#include "common/atomic_file.h"
 
 #include <array>
 #include <atomic>

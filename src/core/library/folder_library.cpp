@@ -1,4 +1,4 @@
-#include "model/folder_library_impl.h"
+#include "library/folder_library_impl.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "model/name_text.h"
+#include "common/name_text.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,7 @@ struct FoldRun {
 };
 
 constexpr FoldRun kFoldRuns[] = {
-#include "model/case_fold_table.inc"
+#include "common/case_fold_table.inc"
 };
 
 // Walks a UTF-16 text code point by code point; an unpaired surrogate is
@@ -162,7 +162,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 char32_t FoldCase(char32_t code_point) {
-    if (code_point < 0x80) {  // most names are ASCII: skip the table search
+    if (code_point < 0x80) { // most names are ASCII: skip the table search
         return code_point >= U'A' && code_point <= U'Z' ? code_point + 32 : code_point;
     }
     const auto after =

@@ -12,7 +12,7 @@
 // and the memory keep what they had.
 
 #include "common/result.h"
-#include "model/name_checks.h"
+#include "library/name_checks.h"
 #include "model/profile_list.h"
 #include "model/store_files.h"
 

@@ -1,6 +1,6 @@
-#include "model/unique_name.h"
+#include "common/unique_name.h"
 
-#include "model/name_text.h"
+#include "common/name_text.h"
 
 namespace mousecfg {
 namespace {

@@ -2,10 +2,10 @@
 // The member definitions of FolderLibrary. Only the files that instantiate it
 // for a record type (the macro and gun libraries) include this header.
 
+#include "common/name_text.h"
+#include "common/unique_name.h"
+#include "library/folder_library.h"
 #include "model/exchange_file.h"
-#include "model/folder_library.h"
-#include "model/name_text.h"
-#include "model/unique_name.h"
 
 #include <algorithm>
 #include <utility>

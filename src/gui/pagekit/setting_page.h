@@ -1,20 +1,23 @@
 #pragma once
 // The five setting pages as the main window sees them: notification pumps
 // registered under their container names, plus the few calls the window makes
-// into them. Each page fills in what it needs; the defaults do nothing.
+// into them. Each page fills in what it needs; the defaults do nothing. A page
+// reaches the rest of the program only through its PageContext.
 
+#include "common/result.h"
 #include "device/device_events.h"
+#include "pagekit/page_context.h"
 #include "uikit/app_message.h"
 #include "uikit/notify.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <cstddef>
 #include <memory>
 
 namespace mousecfg {
-
-class CMainWnd;
 
 enum class PageId : std::size_t { Button, Performance, Light, Macro, Gun };
 inline constexpr std::size_t kPageCount = 5;
@@ -25,8 +28,12 @@ inline constexpr std::array<const char*, kPageCount> kPageNames = {
 
 class CSettingPage : public CNotifyPump {
   public:
-    // Initialisation step 1: the window the page lives in.
-    void SetOwner(CMainWnd* window) { window_ = window; }
+    // Initialisation step 1: what the page sees of the window, and its
+    // container in the window's skin.
+    void SetContext(PageContext* context, QWidget* container) {
+        context_ = context;
+        container_ = container;
+    }
     // Initialisation step 7, after the controls exist.
     virtual void InitPage() {}
     // The current profile changed as a whole (switch, reset, import).
@@ -41,10 +48,20 @@ class CSettingPage : public CNotifyPump {
     virtual bool HandleMenuCommand(const QString&) { return false; }
 
   protected:
-    CMainWnd* Owner() const { return window_; }
+    PageContext& Context() const { return *context_; }
+    QWidget* Container() const { return container_; }
+    // A control of this page by its skin name; null when the skin lacks it.
+    QWidget* Control(const QString& name) const;
+    template <class T> T* Control(const QString& name) const {
+        return qobject_cast<T*>(Control(name));
+    }
+    // Loads the page's own skin file into its container (filling it) and
+    // wires its controls; the error names the file.
+    Status LoadPageSkin(const QString& skinFile);
 
   private:
-    CMainWnd* window_ = nullptr;
+    PageContext* context_ = nullptr;
+    QPointer<QWidget> container_;
 };
 
 using SettingPages = std::array<std::unique_ptr<CSettingPage>, kPageCount>;

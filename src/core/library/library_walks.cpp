@@ -1,4 +1,4 @@
-#include "model/library_walks.h"
+#include "library/library_walks.h"
 
 #include "model/profile_defaults.h"
 

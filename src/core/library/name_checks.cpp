@@ -1,7 +1,7 @@
-#include "model/name_checks.h"
+#include "library/name_checks.h"
 
+#include "common/name_text.h"
 #include "model/edit_filters.h"
-#include "model/name_text.h"
 
 namespace mousecfg {
 namespace {
