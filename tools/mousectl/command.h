@@ -35,7 +35,7 @@ class Args {
 using CommandFn = int (*)(const Args&);
 
 struct Command {
-    const char* name;
+    const char* name;    // one word, or two for a command family ("set stage")
     const char* usage;   // e.g. "inspect FILE [--json]"
     const char* summary; // one line for the help text
     CommandFn run;

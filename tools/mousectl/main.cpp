@@ -124,13 +124,16 @@ int main(int argc, char** argv) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
-    const auto found = Commands().find(argv[1]);
+    // A command of two words ("set stage") is looked up before one of one.
+    const bool two_words = argc >= 3 && Commands().count(std::string(argv[1]) + " " + argv[2]) != 0;
+    const auto found =
+        Commands().find(two_words ? std::string(argv[1]) + " " + argv[2] : std::string(argv[1]));
     if (found == Commands().end()) {
         std::fprintf(stderr, "mousectl: unknown command '%s'\n\n", argv[1]);
         PrintUsage(stderr);
         return 2;
     }
-    std::vector<std::string> words(argv + 2, argv + argc);
+    std::vector<std::string> words(argv + (two_words ? 3 : 2), argv + argc);
     if (const auto unknown = UnknownOption(found->second, words)) {
         std::fprintf(stderr, "mousectl: %s does not take the option '%s'\nusage: mousectl %s\n",
                      found->second.name, unknown->c_str(), found->second.usage);
