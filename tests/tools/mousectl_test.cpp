@@ -27,7 +27,7 @@ class Mousectl : public testing::Test {
     void SetUp() override {
         binary_ = fs::path(MOUSECFG_BUILD_HOME) / "mousectl";
         if (!fs::exists(binary_)) {
-            GTEST_SKIP() << "mousectl is not built";
+            FAIL() << "mousectl is not built: " << binary_;
         }
         std::string pattern = (fs::temp_directory_path() / "mousecfg-ctl-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

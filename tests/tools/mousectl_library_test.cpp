@@ -1,7 +1,7 @@
 // The library and exchange-file commands of the built mousectl, run as a
 // script would run them on a program folder of its own.
 
-#include "core/macros/library_fixture.h"
+#include "tools/mousectl_fixture.h"
 
 #include <array>
 #include <cstdio>
@@ -12,65 +12,7 @@
 namespace mousecfg::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct CommandRun {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-class MousectlLibrary : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        binary_ = fs::path(MOUSECFG_BUILD_HOME) / "mousectl";
-        if (!fs::exists(binary_)) {
-            GTEST_SKIP() << "mousectl is not built";
-        }
-    }
-
-    CommandRun Invoke(const std::string& arguments) const {
-        const fs::path err = home_.path() / "stderr.txt";
-        const std::string command = "MOUSECFG_HOME='" + home_.path().string() + "' " +
-                                    binary_.string() + " " + arguments + " 2>'" + err.string() +
-                                    "'";
-        CommandRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-            run.out.append(buffer.data(), got);
-        }
-        const int status = ::pclose(pipe);
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const auto bytes = FileBytes(err);
-        run.err.assign(bytes.begin(), bytes.end());
-        return run;
-    }
-
-    CommandRun Expect0(const std::string& arguments) const {
-        CommandRun run = Invoke(arguments);
-        EXPECT_EQ(run.exit_code, 0) << arguments << "\n" << run.out << run.err;
-        return run;
-    }
-
-    std::string Path(const std::string& name) const { return (home_.path() / name).string(); }
-
-    // Every file of the Data folder with its bytes.
-    std::map<std::string, std::vector<std::uint8_t>> DataFiles() const {
-        std::map<std::string, std::vector<std::uint8_t>> files;
-        for (const auto& entry : fs::directory_iterator(home_.path() / "Data")) {
-            files[entry.path().filename().string()] = FileBytes(entry.path());
-        }
-        return files;
-    }
-
-    static bool Has(const std::string& text, const std::string& part) {
-        return text.find(part) != std::string::npos;
-    }
-
-    TempFolder home_;
-    fs::path binary_;
-};
+using MousectlLibrary = MousectlTest;
 
 TEST_F(MousectlLibrary, AddExportImportAndList) {
     EXPECT_TRUE(Has(Expect0("add-folder macro Games").out, "added macro folder Games (index 0)"));
