@@ -35,16 +35,27 @@ typedef void (*HookMessageCallback)(void* ctx, unsigned msg, uintptr_t wParam, i
 #define HOOK_EXPORT __attribute__((visibility("default")))
 #endif
 
-HOOK_EXPORT int HookAbiVersion(void);                           /* 1 */
-HOOK_EXPORT void installhook(HookMessageCallback cb, void* ctx); /* keyboard reports as msg 1280 */
+/* HOOK_ABI_VERSION, 1 */
+HOOK_EXPORT int HookAbiVersion(void);
+
+/* Keyboard reports as msg 1280 from now on, to `cb` with `ctx`. */
+HOOK_EXPORT void installhook(HookMessageCallback cb, void* ctx);
+/* 1 = report, 0 = stay quiet; the hook stays installed. */
 HOOK_EXPORT void enablehook(int on);
+/* No keyboard reports after it returns. */
 HOOK_EXPORT void removehook(void);
-HOOK_EXPORT void installmousehook(HookMessageCallback cb, void* ctx); /* mouse reports as msg 1281 */
+
+/* Mouse reports as msg 1281 from now on, to `cb` with `ctx`. */
+HOOK_EXPORT void installmousehook(HookMessageCallback cb, void* ctx);
 HOOK_EXPORT void enablemousehook(int on);
 HOOK_EXPORT void removemousehook(void);
-HOOK_EXPORT void MouseMoveHook(void); /* present, never called */
-HOOK_EXPORT unsigned HookScanCode(unsigned vk); /* set-1 scan code under the current
-                                                   layout, 0 when the layout has none */
+
+/* Present, never called. */
+HOOK_EXPORT void MouseMoveHook(void);
+
+/* The set-1 scan code of a virtual key under the current layout, 0 when the
+ * layout has none. */
+HOOK_EXPORT unsigned HookScanCode(unsigned vk);
 
 #ifdef __cplusplus
 }
