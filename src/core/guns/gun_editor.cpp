@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace mousecfg {
 namespace {
@@ -158,6 +159,15 @@ void GunEditor::ChooseBulletCount(int item) {
 Result<LibraryChange> GunEditor::Store(GunLibrary& library) const {
     if (!open_ || !gun_)
         return LibraryChange{};
+    if (*gun_ < library.records().size()) {
+        const GunRecord& stored = library.records()[*gun_];
+        if (stored.bullet_count == bullet_count_ &&
+            std::equal(bullets_.begin(), bullets_.end(), std::begin(stored.bullets),
+                       [](const GunBullet& a, const GunBullet& b) {
+                           return std::memcmp(&a, &b, sizeof a) == 0;
+                       }))
+            return LibraryChange{}; // leaving a field unchanged writes nothing
+    }
     return StoreEditedGun(library, *gun_, bullet_count_, bullets_);
 }
 

@@ -88,8 +88,8 @@ class GunEditor {
 
     // The save sequence: the bullet count and the working copy go into the
     // current gun when it is open, gun.bin is saved and the gun is refreshed
-    // in every button that uses it. Otherwise nothing is written (changed
-    // false).
+    // in every button that uses it. Otherwise, and when the gun already
+    // holds what the editor has, nothing is written (changed false).
     Result<LibraryChange> Store(GunLibrary& library) const;
 
   private:

@@ -3,6 +3,7 @@
 
 #include "core/macros/library_fixture.h"
 #include "guns/gun_editor.h"
+#include "guns/gun_pattern.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -85,6 +86,27 @@ TEST(GunFieldRules, BulletCountItems) {
     EXPECT_EQ(BulletCountOfItem(-1), 1);
 }
 
+TEST(GunPattern, ThePathAddsTheCorrectionsAndTheDelaysBulletByBullet) {
+    std::array<GunBullet, kGunBulletCount> bullets{};
+    bullets[0] = {2, 5, {0, 0}, 30};
+    bullets[1] = {-3, 4, {0, 0}, 20};
+    bullets[2] = {-127, 127, {0, 0}, 1270};
+    bullets[3] = {9, 9, {0, 0}, 99}; // beyond the count
+    const std::vector<PatternPoint> path = PatternPath(bullets, 3);
+    ASSERT_EQ(path.size(), 4u);
+    const PatternPoint expected[] = {
+        {0, 0, 0, 0, 0}, {1, 2, 5, 30, 30}, {2, -1, 9, 20, 50}, {3, -128, 136, 1270, 1320}};
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        EXPECT_EQ(path[i].bullet, expected[i].bullet);
+        EXPECT_EQ(path[i].x, expected[i].x);
+        EXPECT_EQ(path[i].y, expected[i].y);
+        EXPECT_EQ(path[i].delay_ms, expected[i].delay_ms);
+        EXPECT_EQ(path[i].time_ms, expected[i].time_ms);
+    }
+    EXPECT_EQ(PatternPath(bullets, 0).size(), 1u);
+    EXPECT_EQ(PatternPath(bullets, 200).size(), 31u);
+}
+
 using GunEditorTest = LibraryFixture<GunRecord>;
 
 TEST_F(GunEditorTest, LoadsAnOpenGunAndClearsForNoneAFolderOrALockedGun) {
@@ -148,6 +170,14 @@ TEST_F(GunEditorTest, EditsOfAnOpenGunAreStoredAndReachItsButtons) {
     const ButtonEntry& entry = profiles_[1].buttons[16];
     EXPECT_EQ(entry.event_count, 3);
     EXPECT_EQ(std::memcmp(entry.gun_steps, stored.bullets, sizeof entry.gun_steps), 0);
+
+    // Leaving a field with the value it had writes nothing.
+    std::filesystem::remove(StorePath());
+    editor.LeaveField(0, BulletField::kX, u"127");
+    auto same = editor.Store(library_);
+    ASSERT_TRUE(same.ok());
+    EXPECT_FALSE(same->changed);
+    EXPECT_FALSE(std::filesystem::exists(StorePath()));
 }
 
 TEST_F(GunEditorTest, ALockedGunOrNoGunWritesNothing) {
