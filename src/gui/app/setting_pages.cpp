@@ -1,4 +1,5 @@
 #include "pagekit/setting_page.h"
+#include "pages/performance_page.h"
 
 namespace mousecfg {
 
@@ -8,6 +9,7 @@ SettingPages MakeSettingPages() {
     SettingPages pages;
     for (auto& page : pages)
         page = std::make_unique<CSettingPage>();
+    pages[std::size_t(PageId::Performance)] = std::make_unique<CPerformancePage>();
     return pages;
 }
 
