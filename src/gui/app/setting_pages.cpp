@@ -1,4 +1,5 @@
 #include "pagekit/setting_page.h"
+#include "pages/light_page.h"
 #include "pages/performance_page.h"
 
 namespace mousecfg {
@@ -10,6 +11,7 @@ SettingPages MakeSettingPages() {
     for (auto& page : pages)
         page = std::make_unique<CSettingPage>();
     pages[std::size_t(PageId::Performance)] = std::make_unique<CPerformancePage>();
+    pages[std::size_t(PageId::Light)] = std::make_unique<CLightPage>();
     return pages;
 }
 
