@@ -1,9 +1,9 @@
 #include "macros/hook_library.h"
 
+#include "common/platform.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
 
-#include <dlfcn.h>
 #include <type_traits>
 #include <utility>
 
@@ -69,7 +69,7 @@ void HookLibrary::Release() {
     RemoveMouse();
     available_ = false;
     if (handle_ != nullptr) {
-        dlclose(handle_);
+        platform::CloseLibrary(handle_);
         handle_ = nullptr;
     }
 }
@@ -83,24 +83,21 @@ HookLibrary HookLibrary::Unavailable(std::string reason) {
 
 HookLibrary HookLibrary::Load(const std::filesystem::path& file) {
     const std::string path = std::filesystem::absolute(file).string();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* handle = platform::OpenLibrary(path, error);
     if (handle == nullptr) {
-        const char* raw = dlerror();
-        std::string error = raw != nullptr ? raw : "unknown error";
-        if (error.rfind(path + ": ", 0) == 0) {
-            error.erase(0, path.size() + 2); // the loader's message repeats the path
-        }
         return Unavailable("cannot load " + path + ": " + error);
     }
     HookFunctions functions;
     ForEachExport(functions, [handle](const char* name, auto& entry) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(handle, name));
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+            platform::LibrarySymbol(handle, name));
     });
     HookLibrary library = Bind(functions, path);
     if (library.available()) {
         library.handle_ = handle;
     } else {
-        dlclose(handle); // nothing of it runs: no hook was installed
+        platform::CloseLibrary(handle); // nothing of it runs: no hook was installed
     }
     return library;
 }

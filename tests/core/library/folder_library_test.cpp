@@ -1,7 +1,7 @@
 // The folder rules the macro and gun libraries share, run on both: naming on
 // import, exchange files, deletes and the button references, failed saves.
 
-#include "core/macros/library_fixture.h"
+#include "core/library/library_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
