@@ -1,5 +1,7 @@
 #include "settings/performance_edit.h"
 
+#include "model/report_rate.h"
+
 #include <cstdlib>
 
 namespace mousecfg {
@@ -10,6 +12,11 @@ int StagesInUse(const ProfileRecord& profile) {
 
 int ActiveStage(const ProfileRecord& profile) {
     return ValueRange{0, StagesInUse(profile) - 1}.Clamp(profile.dpi_stage_index);
+}
+
+int ShownReportRate(const ProfileRecord& profile) {
+    const std::int32_t index = profile.report_rate_index;
+    return kReportRateIndexRange.Contains(index) ? index : kReportRateFallbackIndex;
 }
 
 bool SetStageCount(ProfileRecord& profile, int count) {

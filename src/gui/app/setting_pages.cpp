@@ -1,4 +1,6 @@
 #include "pagekit/setting_page.h"
+#include "pages/light_page.h"
+#include "pages/performance_page.h"
 
 namespace mousecfg {
 
@@ -8,6 +10,8 @@ SettingPages MakeSettingPages() {
     SettingPages pages;
     for (auto& page : pages)
         page = std::make_unique<CSettingPage>();
+    pages[std::size_t(PageId::Performance)] = std::make_unique<CPerformancePage>();
+    pages[std::size_t(PageId::Light)] = std::make_unique<CLightPage>();
     return pages;
 }
 
