@@ -1,9 +1,9 @@
 #include "device/device_library.h"
 
+#include "common/platform.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
 
-#include <dlfcn.h>
 #include <type_traits>
 
 namespace mousecfg {
@@ -49,22 +49,19 @@ DeviceLibrary DeviceLibrary::Absent(std::string reason) {
 
 DeviceLibrary DeviceLibrary::Load(const std::filesystem::path& file) {
     const std::string path = std::filesystem::absolute(file).string();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* handle = platform::OpenLibrary(path, error);
     if (handle == nullptr) {
-        const char* raw = dlerror();
-        std::string error = raw != nullptr ? raw : "unknown error";
-        if (error.rfind(path + ": ", 0) == 0) {
-            error.erase(0, path.size() + 2); // the loader's message repeats the path
-        }
         return Absent("cannot load " + path + ": " + error);
     }
     DeviceFunctions functions;
     ForEachExport(functions, [handle](const char* name, auto& entry) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(handle, name));
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+            platform::LibrarySymbol(handle, name));
     });
     DeviceLibrary library = Bind(functions, path);
     if (!library.present()) {
-        dlclose(handle); // nothing of it was ever called but its version
+        platform::CloseLibrary(handle); // nothing of it was ever called but its version
     }
     return library;
 }

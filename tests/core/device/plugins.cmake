@@ -14,11 +14,9 @@ target_compile_definitions(StubPluginMissingExport PRIVATE STUB_OMIT_SET_FEATURE
 target_compile_definitions(StubPluginWrongVersion PRIVATE STUB_ABI_VERSION=99)
 target_compile_definitions(test_core_device PRIVATE MOUSECFG_STUB_PLUGIN_DIR="${stub_plugin_dir}")
 
-if(TARGET VirtualMouse)
-  add_dependencies(test_core_device VirtualMouse)
-  target_compile_definitions(test_core_device PRIVATE
-    MOUSECFG_VIRTUAL_MOUSE="$<TARGET_FILE:VirtualMouse>")
-endif()
+add_dependencies(test_core_device VirtualMouse)
+target_compile_definitions(test_core_device PRIVATE
+  MOUSECFG_VIRTUAL_MOUSE="$<TARGET_FILE:VirtualMouse>")
 
 add_test(NAME core_device_threads
          COMMAND test_core_device --gtest_filter=*Threads*:VirtualMouseTest.*)

@@ -79,14 +79,7 @@ DeviceDescription Description(int32_t sensor, int32_t distance) {
 
 class GoldenTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-#ifndef MOUSECFG_VIRTUAL_MOUSE
-        GTEST_SKIP() << "the simulated mouse is not built";
-#endif
-    }
-
     void ExpectGolden(const std::string& name, GoldenRun run) {
-#ifdef MOUSECFG_VIRTUAL_MOUSE
         const std::filesystem::path trace = std::filesystem::path(::testing::TempDir()) /
                                             (name + "-" + std::to_string(getpid()) + ".trace");
         std::filesystem::remove(trace);
@@ -109,10 +102,6 @@ class GoldenTest : public ::testing::Test {
             DownloadSettings({link, run.description, pointer}, profile, last_applied);
         }
         Compare(name, trace, sleeper, run.only);
-#else
-        (void)name;
-        (void)run;
-#endif
     }
 
   private:
@@ -126,13 +115,11 @@ class GoldenTest : public ::testing::Test {
         // Set either way: an empty key is a plain link, whatever Data.ini
         // lies beside the plug-in.
         setenv("VMOUSE_KEY", scrambled ? kLinkKey : "", 1);
-#ifdef MOUSECFG_VIRTUAL_MOUSE
         void* handle = dlopen(MOUSECFG_VIRTUAL_MOUSE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
         auto reset = reinterpret_cast<void (*)()>(dlsym(handle, "VMouse_Reset"));
         ASSERT_NE(reset, nullptr);
         reset();
-#endif
     }
 
     static void Compare(const std::string& name, const std::filesystem::path& trace,
