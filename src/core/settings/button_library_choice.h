@@ -15,16 +15,20 @@
 
 namespace mousecfg {
 
-template <class Record> class LibraryChoice {
+class LibraryChoice {
   public:
     struct Row {
         std::int32_t index; // library index of the item
         std::u16string name;
         bool locked;
+
+        bool operator==(const Row&) const = default;
     };
 
-    LibraryChoice(const FolderLibrary<Record>& library, std::int32_t selected)
-        : library_(library), folders_(library.FolderNames()), selected_(selected) {}
+    // A snapshot of `library`'s folders and items; `selected` is the item
+    // chosen at the start (-1 none).
+    template <class Record>
+    LibraryChoice(const FolderLibrary<Record>& library, std::int32_t selected);
 
     const std::vector<std::u16string>& Folders() const { return folders_; }
     const std::vector<Row>& Rows() const { return rows_; }
@@ -33,57 +37,43 @@ template <class Record> class LibraryChoice {
 
     // The folder row of the item chosen at the start: the first folder whose
     // name equals the item's folder name, ignoring case.
-    std::optional<int> StartFolderRow() const {
-        const auto records = library_.records();
-        if (selected_ < 0 || static_cast<std::size_t>(selected_) >= records.size())
-            return std::nullopt;
-        const std::u16string folder =
-            ReadName(records[static_cast<std::size_t>(selected_)].folder_name);
-        for (std::size_t row = 0; row < folders_.size(); ++row)
-            if (EqualIgnoringCase(folders_[row], folder))
-                return static_cast<int>(row);
-        return std::nullopt;
-    }
-
+    std::optional<int> StartFolderRow() const { return start_folder_row_; }
     // The row of the chosen item in the current folder's rows.
-    std::optional<int> SelectedRow() const {
-        for (std::size_t row = 0; row < rows_.size(); ++row)
-            if (rows_[row].index == selected_)
-                return static_cast<int>(row);
-        return std::nullopt;
-    }
+    std::optional<int> SelectedRow() const;
 
-    void ChooseFolder(int row) {
-        rows_.clear();
-        folder_row_ = row >= 0 && static_cast<std::size_t>(row) < folders_.size() ? row : -1;
-        if (folder_row_ >= 0) {
-            const auto records = library_.records();
-            for (const std::size_t index : library_.ItemIndices(folders_[folder_row_])) {
-                const Record& record = records[index];
-                rows_.push_back({static_cast<std::int32_t>(index),
-                                 ReadName(record.*RecordKind<Record>::kItemName),
-                                 record.locked != 0});
-            }
-        }
-        if (preselected_)
-            selected_ = -1;
-    }
-
-    void ChooseRow(int row) {
-        if (row >= 0 && static_cast<std::size_t>(row) < rows_.size())
-            selected_ = rows_[static_cast<std::size_t>(row)].index;
-    }
-
+    void ChooseFolder(int row);
+    void ChooseRow(int row);
     // From now on a chosen folder clears the choice.
     void FinishPreselection() { preselected_ = true; }
 
   private:
-    const FolderLibrary<Record>& library_;
     std::vector<std::u16string> folders_;
+    std::vector<std::vector<Row>> folder_rows_; // the rows of each folder
     std::vector<Row> rows_;
+    std::optional<int> start_folder_row_;
     int folder_row_ = -1;
     std::int32_t selected_ = -1;
     bool preselected_ = false;
 };
+
+template <class Record>
+LibraryChoice::LibraryChoice(const FolderLibrary<Record>& library, std::int32_t selected)
+    : folders_(library.FolderNames()), selected_(selected) {
+    const auto records = library.records();
+    for (const std::u16string& folder : folders_) {
+        std::vector<Row>& rows = folder_rows_.emplace_back();
+        for (const std::size_t index : library.ItemIndices(folder)) {
+            const Record& record = records[index];
+            rows.push_back({static_cast<std::int32_t>(index),
+                            ReadName(record.*RecordKind<Record>::kItemName), record.locked != 0});
+        }
+    }
+    if (selected < 0 || static_cast<std::size_t>(selected) >= records.size())
+        return;
+    const std::u16string folder = ReadName(records[static_cast<std::size_t>(selected)].folder_name);
+    for (std::size_t row = 0; row < folders_.size() && !start_folder_row_; ++row)
+        if (EqualIgnoringCase(folders_[row], folder))
+            start_folder_row_ = static_cast<int>(row);
+}
 
 } // namespace mousecfg

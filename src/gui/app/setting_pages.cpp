@@ -1,4 +1,5 @@
 #include "pagekit/setting_page.h"
+#include "pages/button_page.h"
 
 namespace mousecfg {
 
@@ -8,6 +9,7 @@ SettingPages MakeSettingPages() {
     SettingPages pages;
     for (auto& page : pages)
         page = std::make_unique<CSettingPage>();
+    pages[static_cast<std::size_t>(PageId::Button)] = std::make_unique<CButtonPage>();
     return pages;
 }
 

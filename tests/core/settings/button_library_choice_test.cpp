@@ -27,7 +27,7 @@ class LibraryChoiceTest : public ::testing::Test {
     StoreFiles store_{"unused"};
     MacroLibrary library_{records_, profiles_, current_, store_};
 
-    static std::vector<std::u16string> Names(const LibraryChoice<MacroRecord>& choice) {
+    static std::vector<std::u16string> Names(const LibraryChoice& choice) {
         std::vector<std::u16string> names;
         for (const auto& row : choice.Rows())
             names.push_back(row.name);
@@ -36,7 +36,7 @@ class LibraryChoiceTest : public ::testing::Test {
 };
 
 TEST_F(LibraryChoiceTest, PreselectsTheButtonsItemThenAFolderChoiceClearsIt) {
-    LibraryChoice<MacroRecord> choice(library_, 4);
+    LibraryChoice choice(library_, 4);
     EXPECT_EQ(choice.Folders(), (std::vector<std::u16string>{u"Games", u"Work"}));
     ASSERT_EQ(choice.StartFolderRow(), 1);
     choice.ChooseFolder(1);
@@ -58,8 +58,7 @@ TEST_F(LibraryChoiceTest, PreselectsTheButtonsItemThenAFolderChoiceClearsIt) {
 
 TEST_F(LibraryChoiceTest, NoStartFolderWithoutAChoiceOrItsFolder) {
     for (const std::int32_t selected : {-1, 6, 7, 99})
-        EXPECT_EQ(LibraryChoice<MacroRecord>(library_, selected).StartFolderRow(), std::nullopt)
-            << selected;
+        EXPECT_EQ(LibraryChoice(library_, selected).StartFolderRow(), std::nullopt) << selected;
 }
 
 } // namespace
