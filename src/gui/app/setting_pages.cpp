@@ -1,4 +1,5 @@
 #include "pagekit/setting_page.h"
+#include "pages/button_page.h"
 #include "pages/light_page.h"
 #include "pages/performance_page.h"
 
@@ -12,6 +13,7 @@ SettingPages MakeSettingPages() {
         page = std::make_unique<CSettingPage>();
     pages[std::size_t(PageId::Performance)] = std::make_unique<CPerformancePage>();
     pages[std::size_t(PageId::Light)] = std::make_unique<CLightPage>();
+    pages[static_cast<std::size_t>(PageId::Button)] = std::make_unique<CButtonPage>();
     return pages;
 }
 
