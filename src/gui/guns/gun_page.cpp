@@ -152,6 +152,8 @@ CGunPage::CGunPage() {
 }
 
 CGunPage::~CGunPage() {
+    if (plot_)
+        plot_->disconnect();
     delete watcher_;
 }
 
