@@ -2,6 +2,7 @@
 
 #include "uikit/language.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -126,10 +127,26 @@ void CGunPlot::mouseMoveEvent(QMouseEvent* event) {
     const int row = shows_ == Shows::kPattern ? RowAt(event->position()) : -1;
     ChangeHotRow(row);
     if (row >= 0)
-        QToolTip::showText(event->globalPosition().toPoint(), PointTip(row), this);
+        ShowTip(row);
     else
         QToolTip::hideText();
     QWidget::mouseMoveEvent(event);
+}
+
+// The tip sits below the point and, where it would leave the window, to the
+// left of it.
+void CGunPlot::ShowTip(int row) {
+    const QString tip = PointTip(row);
+    const QFontMetrics metrics(QToolTip::font());
+    int width = 0;
+    for (const QString& line : tip.split(u'\n'))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    width += 24; // the tip's frame and padding
+    QPoint at = mapToGlobal(PointPosition(row).toPoint()) + QPoint(10, 10);
+    const int right = window()->mapToGlobal(QPoint(window()->width(), 0)).x();
+    if (at.x() + width > right)
+        at.rx() -= width + 20;
+    QToolTip::showText(at, tip, this);
 }
 
 void CGunPlot::leaveEvent(QEvent* event) {

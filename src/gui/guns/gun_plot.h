@@ -61,6 +61,7 @@ class CGunPlot : public QWidget {
     QPointF Position(const PatternPoint& point) const;
     int RowAt(QPointF position) const;
     void ChangeHotRow(int row);
+    void ShowTip(int row);
 
     std::vector<PatternPoint> path_{PatternPoint{}};
     Shows shows_ = Shows::kNothing;
