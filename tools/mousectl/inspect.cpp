@@ -129,7 +129,7 @@ int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& by
 std::optional<std::int32_t> SensorOption(const Args& args) {
     const auto text = args.option("--sensor");
     if (!text) {
-        return LoadDeviceDescription().SensorId;
+        return LoadDeviceDescription().sensor_id;
     }
     std::int32_t sensor = 0;
     const char* end = text->data() + text->size();
