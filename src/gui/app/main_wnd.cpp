@@ -205,11 +205,11 @@ void CMainWnd::OpenDevice() {
         DestroyWindow();
 }
 
-void CMainWnd::ShowAtStart(bool commandLineEmpty) {
+void CMainWnd::ShowAtStart(bool command_line_empty) {
     if (ended_)
         return;
     CenterWindow();
-    if (device_->usable() && commandLineEmpty)
+    if (device_->usable() && command_line_empty)
         show();
     else
         hide();

@@ -42,7 +42,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
 
     // The start-up visibility: shown (centred) only when the mouse was found
     // and the command line is empty; otherwise the program sits in the tray.
-    void ShowAtStart(bool commandLineEmpty);
+    void ShowAtStart(bool command_line_empty);
     // Shows the window when the mouse is usable, else the no-device message.
     void BringForward();
     // The tray or menu "exit": the window goes and the program ends (code 0).

@@ -355,7 +355,7 @@ void CGunPage::ShowField(int row, BulletField field, int value) {
         edit->setText(Number(value));
 }
 
-void CGunPage::UpdatePlot(std::optional<FieldRef> typed, int typedValue) {
+void CGunPage::UpdatePlot(std::optional<FieldRef> typed, int typed_value) {
     if (!plot_)
         return;
     if (!editor_.Gun()) {
@@ -365,7 +365,8 @@ void CGunPage::UpdatePlot(std::optional<FieldRef> typed, int typedValue) {
     } else {
         GunEditor::Bullets bullets = editor_.WorkingCopy();
         if (typed)
-            SetBulletValue(bullets[static_cast<std::size_t>(typed->row)], typed->field, typedValue);
+            SetBulletValue(bullets[static_cast<std::size_t>(typed->row)], typed->field,
+                           typed_value);
         plot_->SetPattern(bullets, editor_.BulletCount());
     }
 }
@@ -375,12 +376,12 @@ void CGunPage::Store() {
     Apply(editor_.Store(library));
 }
 
-bool CGunPage::Apply(const Result<LibraryChange>& change, const char* failureKey) {
+bool CGunPage::Apply(const Result<LibraryChange>& change, const char* failure_key) {
     if (!change) {
         DebugTrace("%s\r\n", change.error().c_str());
-        if (failureKey)
+        if (failure_key)
             Context().Dialogs().Tell(Context().DialogOwner(), QLatin1String(kWarningTitleKey),
-                                     QLatin1String(failureKey));
+                                     QLatin1String(failure_key));
         else
             Context().ReportSaveFailure(Status(Error{change.error()}));
         return false;
@@ -559,8 +560,8 @@ void CGunPage::OpenFolderMenu() {
 }
 
 // Below the button, left-aligned; a menu still open is closed first.
-void CGunPage::OpenMenu(const QString& layout, const QString& buttonName) {
-    QWidget* button = Control(buttonName);
+void CGunPage::OpenMenu(const QString& layout, const QString& button_name) {
+    QWidget* button = Control(button_name);
     if (!button)
         return;
     const QPoint at = button->mapToGlobal(QPoint(0, button->height()));
@@ -578,9 +579,9 @@ std::optional<std::u16string> CGunPage::AskName(NameDialogMode mode, std::u16str
                             {mode, std::move(folder), std::move(name), std::move(text)});
 }
 
-bool CGunPage::Confirm(const char* messageKey) {
+bool CGunPage::Confirm(const char* message_key) {
     return Context().Dialogs().Ask(Context().DialogOwner(), QLatin1String(kWarningTitleKey),
-                                   QLatin1String(messageKey), true) == 1;
+                                   QLatin1String(message_key), true) == 1;
 }
 
 void CGunPage::AfterNewFolder(const LibraryChange& change) {

@@ -77,13 +77,13 @@ class CGunPage : public CSettingPage {
     void ShowBulletRows();
     void ShowField(int row, BulletField field, int value);
     // The pattern of the working copy; `typed` shows a field being typed into
-    // with `typedValue`.
-    void UpdatePlot(std::optional<FieldRef> typed = std::nullopt, int typedValue = 0);
+    // with `typed_value`.
+    void UpdatePlot(std::optional<FieldRef> typed = std::nullopt, int typed_value = 0);
     void Store();
     // Hands a library change on: the buttons redrawn and the profiles saved
     // when entries changed. A failure is told to the user (with
-    // `failureKey`, else as a failed save) and gives false.
-    bool Apply(const Result<LibraryChange>& change, const char* failureKey = nullptr);
+    // `failure_key`, else as a failed save) and gives false.
+    bool Apply(const Result<LibraryChange>& change, const char* failure_key = nullptr);
 
     void OnClick(const Notification& n);
     void OnItemSelect(const Notification& n);
@@ -97,12 +97,12 @@ class CGunPage : public CSettingPage {
 
     void OpenGunMenu();
     void OpenFolderMenu();
-    void OpenMenu(const QString& layout, const QString& buttonName);
+    void OpenMenu(const QString& layout, const QString& button_name);
 
     std::optional<std::u16string> AskName(NameDialogMode mode, std::u16string folder,
                                           std::u16string name,
                                           std::optional<std::u16string> text = std::nullopt);
-    bool Confirm(const char* messageKey);
+    bool Confirm(const char* message_key);
     void AfterNewFolder(const LibraryChange& change);
     void AddFolder();
     void DeleteFolder();

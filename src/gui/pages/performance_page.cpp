@@ -136,10 +136,10 @@ void CPerformancePage::ReloadFromProfile() {
         return;
     loading_ = true;
     const ProfileRecord& profile = Profile();
-    const int inUse = StagesInUse(profile);
+    const int in_use = StagesInUse(profile);
     if (auto* combo = Control<QComboBox>(QLatin1String(kStageCountCombo)))
-        combo->setCurrentIndex(inUse - 1);
-    ShowStageRows(inUse);
+        combo->setCurrentIndex(in_use - 1);
+    ShowStageRows(in_use);
     if (auto* rate =
             Control<COptionButton>(NumberedName(kRateOption, ShownReportRate(profile) + 1)))
         rate->Selected(true);
@@ -162,9 +162,9 @@ void CPerformancePage::OnDeviceChange(const DeviceEventOutcome&) {
     ReloadFromProfile();
 }
 
-void CPerformancePage::ShowStageRows(int inUse) {
+void CPerformancePage::ShowStageRows(int in_use) {
     for (int k = 1; k <= kDpiStageCount; ++k)
-        SetVisible(Control(NumberedName(kStageRow, k)), k <= inUse);
+        SetVisible(Control(NumberedName(kStageRow, k)), k <= in_use);
 }
 
 void CPerformancePage::SelectStage(int stage) {

@@ -37,7 +37,7 @@ class CPerformancePage final : public CSettingPage {
 
     void ApplySensorLimits();
     void ApplyLiftOffArea();
-    void ShowStageRows(int inUse);
+    void ShowStageRows(int in_use);
     void SelectStage(int stage);
     void ShowStage(int stage);
     void ShowKeyResponse();
