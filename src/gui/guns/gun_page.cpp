@@ -370,6 +370,22 @@ void CGunPage::UpdatePlot(std::optional<FieldRef> typed, int typedValue) {
     }
 }
 
+// After a failed change the page shows what the library holds, keeping the
+// folder and the gun that were selected where they are still there.
+void CGunPage::Resync() {
+    const std::optional<std::size_t> gun = editor_.Gun();
+    const std::u16string folder =
+        folder_ >= 0 ? folders_[static_cast<std::size_t>(folder_)] : std::u16string();
+    folders_ = Library().FolderNames();
+    const auto same = std::find_if(folders_.begin(), folders_.end(), [&](const auto& name) {
+        return EqualIgnoringCase(name, folder);
+    });
+    FillFolders(same != folders_.end() ? static_cast<int>(same - folders_.begin()) : folder_);
+    const auto& guns = Context().Stores().guns;
+    if (gun && *gun < guns.size() && ListRowOf(*gun) >= 0)
+        SelectListRow(ListRowOf(*gun));
+}
+
 void CGunPage::Store() {
     auto library = Library();
     Apply(editor_.Store(library));
@@ -378,6 +394,7 @@ void CGunPage::Store() {
 bool CGunPage::Apply(const Result<LibraryChange>& change, const char* failureKey) {
     if (!change) {
         DebugTrace("%s\r\n", change.error().c_str());
+        Resync();
         if (failureKey)
             Context().Dialogs().Tell(Context().DialogOwner(), QLatin1String(kWarningTitleKey),
                                      QLatin1String(failureKey));

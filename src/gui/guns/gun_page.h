@@ -80,6 +80,7 @@ class CGunPage : public CSettingPage {
     // with `typedValue`.
     void UpdatePlot(std::optional<FieldRef> typed = std::nullopt, int typedValue = 0);
     void Store();
+    void Resync();
     // Hands a library change on: the buttons redrawn and the profiles saved
     // when entries changed. A failure is told to the user (with
     // `failureKey`, else as a failed save) and gives false.

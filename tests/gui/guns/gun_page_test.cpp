@@ -5,6 +5,7 @@
 
 #include "guns/gun_fixture.h"
 #include "uikit/language.h"
+#include "uikit/menu_wnd.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -188,7 +189,32 @@ TEST_F(GunPage, FoldersAndGunsAreAddedRenamedAndDeleted) {
               1);
 }
 
+TEST_F(GunPage, AFailedSaveIsToldAndThePageShowsWhatIsStored) {
+    SelectRow(0);
+    const auto data = home_path() / "Data";
+    std::filesystem::rename(data, home_path() / "Data.moved");
+    std::ofstream(data).put('x'); // a file where the folder was: nothing can be saved
+    TypeAndLeave(Field("x", 1), QStringLiteral("9"));
+    EXPECT_EQ(context_.save_failures, 1);
+    EXPECT_EQ(Field("x", 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(context_.stores.guns[1].bullets[0].x, 2);
+    EXPECT_EQ(page_.Editor().Gun(), 1u);
+    EXPECT_EQ(List()->currentRow(), 0);
+}
+
 TEST_F(GunPage, ImportsAndExportsThroughTheMenus) {
+    // Both menus hold their four commands.
+    for (const auto& [button, items] :
+         {std::pair{"btn_menu_gun",
+                    QStringList{"rename_gun", "import_gun", "export_gun", "export_pw_gun"}},
+          std::pair{"btn_menu_gun_floder", QStringList{"rename_gun_dir", "import_gun_dir",
+                                                       "export_gun_dir", "export_pw_gun_dir"}}}) {
+        Click(QLatin1String(button));
+        ASSERT_NE(CMenuWnd::Current(), nullptr) << button;
+        for (const QString& item : items)
+            EXPECT_NE(CMenuWnd::Current()->FindItem(item), nullptr) << item.toStdString();
+        CMenuWnd::CloseCurrent();
+    }
     SelectRow(0);
     const QString ak = DataFile(QStringLiteral("ak.gbin"));
     const QString locked = DataFile(QStringLiteral("locked.gbin"));
