@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -185,6 +186,11 @@ void CGunPage::LookUpControls() {
     count_combo_ = Control<QComboBox>(QStringLiteral("zidan_combo"));
     if (list_)
         list_->viewport()->installEventFilter(watcher_);
+    // The combos' own menu-style rows ignore the rows' height; a plain item
+    // delegate keeps it.
+    for (QComboBox* combo : {folder_combo_.data(), count_combo_.data()})
+        if (combo)
+            combo->setItemDelegate(new QStyledItemDelegate(combo));
     if (count_combo_) {
         const QSignalBlocker quiet(count_combo_);
         for (int n = 1; n <= kGunBulletCount; ++n)

@@ -21,8 +21,10 @@ TEST_F(GunPage, ListsFoldersAndGunsAndShowsTheSelectedGun) {
     ASSERT_EQ(folders->count(), 2);
     EXPECT_EQ(folders->itemText(1), QStringLiteral("Pistols"));
     EXPECT_EQ(folders->currentIndex(), 0);
+    EXPECT_EQ(folders->itemData(1, Qt::SizeHintRole).toSize().height(), 25);
     ASSERT_EQ(List()->count(), 2);
     EXPECT_EQ(List()->RowText(0), QStringLiteral("ak"));
+    EXPECT_EQ(List()->item(0)->sizeHint().height(), 30);
     EXPECT_TRUE(List()->RowImage(0).isEmpty());
     EXPECT_TRUE(List()->RowImage(1).contains(QStringLiteral("skins/lock.png")));
     EXPECT_EQ(VisibleRows(), 0); // nothing selected yet
