@@ -155,7 +155,6 @@ CGunPage::CGunPage() {
 CGunPage::~CGunPage() {
     if (plot_)
         plot_->disconnect();
-    delete watcher_;
 }
 
 GunLibrary CGunPage::Library() {
@@ -179,13 +178,13 @@ void CGunPage::InitPage() {
 }
 
 void CGunPage::LookUpControls() {
-    watcher_ = new Watcher(*this);
+    watcher_ = std::make_unique<Watcher>(*this);
     folder_combo_ = Control<QComboBox>(QStringLiteral("gun_combo"));
     list_ = Control<CList>(QStringLiteral("gun_list"));
     name_edit_ = Control<QLineEdit>(QStringLiteral("edit_gun_name"));
     count_combo_ = Control<QComboBox>(QStringLiteral("zidan_combo"));
     if (list_)
-        list_->viewport()->installEventFilter(watcher_);
+        list_->viewport()->installEventFilter(watcher_.get());
     // The combos' own menu-style rows ignore the rows' height; a plain item
     // delegate keeps it.
     for (QComboBox* combo : {folder_combo_.data(), count_combo_.data()})
@@ -215,12 +214,12 @@ void CGunPage::LookUpControls() {
             if (row.fields[f]) {
                 row.fields[f]->setProperty(kRowProperty, i);
                 row.fields[f]->setProperty(kFieldProperty, static_cast<int>(f));
-                row.fields[f]->installEventFilter(watcher_);
+                row.fields[f]->installEventFilter(watcher_.get());
             }
         }
         if (row.row) {
             row.row->setProperty(kRowProperty, i);
-            row.row->installEventFilter(watcher_);
+            row.row->installEventFilter(watcher_.get());
         }
     }
     ShowEditor();

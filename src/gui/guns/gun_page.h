@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ class CGunPage : public CSettingPage {
     QPointer<QComboBox> count_combo_;
     QPointer<CGunPlot> plot_;
     std::array<BulletRow, kGunBulletCount> bullet_rows_{};
-    Watcher* watcher_ = nullptr;
+    std::unique_ptr<Watcher> watcher_;
 
     bool filled_ = false;
     bool renaming_ = false;
