@@ -2,12 +2,7 @@
 # device description, skins, language files and logo are copied beside the
 # binaries, and Data/Default.pbin is made by `mousectl make-default` for the
 # sensor named in the shipped Data.ini.
-set(shipped_files)
-foreach(entry Data.ini logo.png)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${entry})
-    list(APPEND shipped_files ${entry})
-  endif()
-endforeach()
+set(shipped_files Data.ini logo.png)
 foreach(folder res Language)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder}/*)
   list(APPEND shipped_files ${found})
@@ -25,14 +20,11 @@ endforeach()
 
 set(default_pbin ${MOUSECFG_HOME_DIR}/Data/Default.pbin)
 set(shipped_sensor -1)
-if(EXISTS ${CMAKE_SOURCE_DIR}/Data.ini)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Data.ini)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/Data.ini sensor_line REGEX "^[ \t]*[Ss][Ee][Nn][Ss][Oo][Rr][ \t]*=")
-  if(sensor_line MATCHES "=[ \t]*([0-9]+)")
-    set(shipped_sensor ${CMAKE_MATCH_1})
-  endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Data.ini)
+file(STRINGS ${CMAKE_SOURCE_DIR}/Data.ini sensor_line REGEX "^[ \t]*[Ss][Ee][Nn][Ss][Oo][Rr][ \t]*=")
+if(sensor_line MATCHES "=[ \t]*([0-9]+)")
+  set(shipped_sensor ${CMAKE_MATCH_1})
 endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/tools/mousectl/make_default.cpp)
 add_custom_command(
   OUTPUT ${default_pbin}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MOUSECFG_HOME_DIR}/Data
@@ -40,6 +32,5 @@ add_custom_command(
   DEPENDS mousectl ${CMAKE_SOURCE_DIR}/Data.ini
   COMMENT "Program folder: Data/Default.pbin")
 list(APPEND shipped_outputs ${default_pbin})
-endif()
 
 add_custom_target(program_folder ALL DEPENDS ${shipped_outputs})

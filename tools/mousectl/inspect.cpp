@@ -115,7 +115,7 @@ int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& by
     }
     const std::string extension = Lower(path.extension().string());
     for (const ExchangeFileKind& kind :
-         {RecordKind<Record>::kItemFile, RecordKind<Record>::kFolderFile}) {
+         {RecordKind<Record>::kKind.item_file, RecordKind<Record>::kKind.folder_file}) {
         if (extension != "." + std::string(kind.extension)) {
             continue;
         }

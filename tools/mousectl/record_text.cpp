@@ -5,6 +5,7 @@
 #include "model/dpi_text.h"
 #include "model/key_codes.h"
 #include "model/profile_defaults.h"
+#include "model/report_rate.h"
 
 #include <cstdio>
 #include <string_view>
@@ -162,17 +163,7 @@ std::string KeyText(std::uint8_t key_code) {
 }
 
 std::string ReportRateText(std::int32_t report_rate_index) {
-    // The device polls every 8, 4, 2 or 1 ms; anything unknown is sent as 2 ms.
-    switch (report_rate_index) {
-    case 0:
-        return "125 Hz";
-    case 1:
-        return "250 Hz";
-    case 3:
-        return "1000 Hz";
-    default:
-        return "500 Hz";
-    }
+    return std::to_string(ReportRateOf(report_rate_index).hertz) + " Hz";
 }
 
 void PrintProfile(std::ostream& out, const ProfileRecord& profile, std::int32_t sensor_id) {

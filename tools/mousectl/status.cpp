@@ -4,9 +4,8 @@
 // fetched but not written back.
 
 #include "command.h"
-#include "common/sleeper.h"
 #include "config/device_description.h"
-#include "device/device_connection.h"
+#include "device/device_session.h"
 #include "device/device_status.h"
 #include "record_text.h"
 
@@ -78,22 +77,22 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
 
 int RunStatus(const Args& args) {
     const DeviceDescription description = LoadDeviceDescription();
-    const DeviceLibrary library = DeviceLibrary::LoadFromProgramFolder();
-    if (!library.present()) {
-        return Fail("device plug-in unavailable: " + library.absence_reason());
-    }
-    RealSleeper sleeper;
-    DeviceLink link(library, description, sleeper);
-    DeviceConnection connection(link, description);
     StatusReport report;
-    connection.SetStatusExchange(
-        [&report](DeviceLink& opened) { report.status = ReadDeviceStatus(opened); });
-    const StartOutcome outcome = connection.OpenDeviceAtStart(IgnoreDeviceMessages, nullptr);
-    if (outcome.present) {
-        report.firmware =
-            outcome.firmware ? *outcome.firmware : QueryFirmwareVersion(link, description);
-    }
-    library.Close_DevMonitor(); // stop the plug-in's watcher before the process ends
+    StartOutcome outcome;
+    {
+        DeviceSession session(description, IgnoreDeviceMessages, nullptr);
+        session.BindLibrary();
+        if (!session.library().present()) {
+            return Fail("device plug-in unavailable: " + session.library().absence_reason());
+        }
+        session.SetStatusExchange(
+            [&report](DeviceLink& opened) { report.status = ReadDeviceStatus(opened); });
+        outcome = session.OpenDeviceAtStart();
+        if (outcome.present) {
+            report.firmware = outcome.firmware ? *outcome.firmware
+                                               : QueryFirmwareVersion(session.link(), description);
+        }
+    } // the plug-in's watcher stops with the session, before the process ends
     if (!outcome.present) {
         return Fail("no mouse " + DeviceIds(description) + " found");
     }

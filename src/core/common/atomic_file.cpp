@@ -1,14 +1,13 @@
 #include "common/atomic_file.h"
 
+#include "common/platform.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace mousecfg {
 namespace {
@@ -22,7 +21,7 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
     std::string name = path.filename().string();
     name.insert(0, 1, '.');
-    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    name += ".tmp-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++);
     return path.parent_path() / name;
 }
 
@@ -31,7 +30,7 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
     constexpr int kAttempts = 16;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         temporary = TemporaryPathFor(path);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = platform::CreateNewFile(temporary);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -39,30 +38,10 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
     return -1;
 }
 
-// Makes the rename itself durable; a failure here does not undo the save.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
+    return platform::WriteAll(fd, bytes);
 }
 
 Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
@@ -83,20 +62,20 @@ Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std
     errno = 0;
     if (!write(fd, bytes)) {
         fail("write");
-    } else if (::fsync(fd) != 0) {
+    } else if (!platform::FlushToDisk(fd)) {
         fail("flush");
     }
-    if (::close(fd) != 0) {
+    if (!platform::CloseFile(fd)) {
         fail("close");
     }
-    if (failed_step == nullptr && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (failed_step == nullptr && !platform::ReplaceFile(temporary, path)) {
         fail("replace");
     }
     if (failed_step != nullptr) {
-        ::unlink(temporary.c_str());
+        platform::RemoveFile(temporary);
         return Error{Describe(failed_step, path, error)};
     }
-    SyncFolder(path.parent_path());
+    platform::FlushFolder(path.parent_path()); // the rename itself made durable
     return Status::Ok();
 }
 

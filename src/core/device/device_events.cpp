@@ -1,6 +1,7 @@
 #include "device/device_events.h"
 
 #include "common/trace.h"
+#include "model/report_rate.h"
 
 #include <array>
 #include <cstddef>
@@ -13,8 +14,17 @@ constexpr uint32_t kKindReportRate = 0x05;
 constexpr uint32_t kKindDpiStage = 0x07;
 constexpr uint32_t kKindButtonMode = 0x08;
 
-// Interval code 1..8 reported by the mouse to report_rate_index; -1 = ignored.
-constexpr std::array<int32_t, 9> kRateIndexOfCode = {-1, 3, 2, 3, 1, -1, -1, -1, 0};
+// The mouse reports its new polling interval as the code it is sent; it also
+// reports 3 ms, which the program counts as the fastest option.
+constexpr uint32_t kThreeMsInterval = 3;
+constexpr int32_t kThreeMsIndex = 3;
+
+std::optional<int32_t> RateIndexOfInterval(uint32_t interval_ms) {
+    if (interval_ms == kThreeMsInterval) {
+        return kThreeMsIndex;
+    }
+    return ReportRateIndexOfInterval(interval_ms);
+}
 
 uint32_t EventValue(uintptr_t wparam, intptr_t lparam) {
     return (static_cast<uint32_t>(wparam) << 16) ^ (static_cast<uint32_t>(lparam) & 0xFFFFu);
@@ -45,8 +55,8 @@ DeviceEventOutcome DecodeDeviceButtonEvent(uintptr_t wparam, intptr_t lparam,
         }
         break;
     case kKindReportRate:
-        if (value < kRateIndexOfCode.size() && kRateIndexOfCode[value] >= 0) {
-            return Changed(DeviceEventKind::kReportRate, kRateIndexOfCode[value]);
+        if (const auto index = RateIndexOfInterval(value)) {
+            return Changed(DeviceEventKind::kReportRate, *index);
         }
         break;
     case kKindButtonMode:

@@ -1,14 +1,12 @@
 #include "device/download_frames.h"
 
+#include "model/report_rate.h"
+
 #include <algorithm>
 #include <cstddef>
 
 namespace mousecfg {
 namespace {
-
-// report_rate_index to the polling interval in ms; any other index gives 2.
-constexpr std::array<uint8_t, 4> kReportRateCodes = {8, 4, 2, 1};
-constexpr uint8_t kReportRateOther = 2;
 
 // What bytes 2 and 3 of the lighting-effect frame carry.
 enum class Param {
@@ -78,11 +76,7 @@ std::array<uint8_t, 3> ColorBytes(uint32_t stored) {
 }
 
 uint8_t ReportRateCode(int32_t report_rate_index) {
-    if (report_rate_index < 0 ||
-        report_rate_index >= static_cast<int32_t>(kReportRateCodes.size())) {
-        return kReportRateOther;
-    }
-    return kReportRateCodes[static_cast<size_t>(report_rate_index)];
+    return ReportRateOf(report_rate_index).interval_ms;
 }
 
 std::array<uint8_t, 3> LightingEffectParams(const ProfileRecord& profile) {

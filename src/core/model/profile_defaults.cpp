@@ -1,5 +1,7 @@
 #include "model/profile_defaults.h"
 
+#include "model/sensor_catalogue.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -17,24 +19,6 @@ constexpr int kFirstNumberedEntry = 20;
 constexpr std::uint8_t kEntryNumbers[] = {1, 2, 3, 4, 5, 7, 8};
 
 constexpr std::uint8_t kCycleEnableDefaults[kCycleColorCount] = {1, 1, 1, 1, 1, 1, 1, 0};
-
-using StageValues = std::array<std::int32_t, kDpiStageCount>;
-constexpr StageValues kTenStepValues = {10, 20, 30, 40, 50, 60, 70, 80};
-constexpr StageValues k3212Values = {13, 26, 52, 78, 86, 189, 70, 80};
-constexpr StageValues k3104Values = {25, 50, 75, 100, 125, 150, 175, 200};
-constexpr StageValues k3050Values = {2, 3, 4, 5, 6, 8, 10, 12};
-
-struct SensorStages {
-    std::int32_t sensor_id;
-    const StageValues* values;
-};
-
-constexpr SensorStages kSensorStages[] = {
-    {205, &kTenStepValues},  {3311, &kTenStepValues}, {3315, &kTenStepValues},
-    {3325, &kTenStepValues}, {3327, &kTenStepValues}, {3330, &kTenStepValues},
-    {3333, &kTenStepValues}, {3335, &kTenStepValues}, {6400, &kTenStepValues},
-    {3212, &k3212Values},    {3104, &k3104Values},    {3050, &k3050Values},
-};
 
 constexpr std::uint32_t kRed = 0x0000FF;
 
@@ -104,12 +88,11 @@ std::uint8_t DefaultActionId(int slot) {
 
 std::optional<std::span<const std::int32_t, kDpiStageCount>>
 DefaultDpiValues(std::int32_t sensor_id) {
-    for (const SensorStages& row : kSensorStages) {
-        if (row.sensor_id == sensor_id) {
-            return std::span<const std::int32_t, kDpiStageCount>(*row.values);
-        }
+    const SensorRow* sensor = FindSensor(sensor_id);
+    if (!sensor || !sensor->default_stages) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return std::span<const std::int32_t, kDpiStageCount>(*sensor->default_stages);
 }
 
 void BuildDefaultRecord(ProfileRecord& record, std::int32_t sensor_id) {

@@ -1,5 +1,6 @@
 #include "model/store_files.h"
 
+#include "common/platform.h"
 #include "common/trace.h"
 #include "model/record_file.h"
 
@@ -22,8 +23,7 @@ bool OneIndexRecord(std::uintmax_t size) {
 // "YYYYMMDD-HHMMSS" of local time, for the names of damaged copies.
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::LocalTime(now);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;

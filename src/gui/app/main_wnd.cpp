@@ -5,6 +5,7 @@
 #include "app/profile_bar.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
+#include "device/status_exchange.h"
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
@@ -151,8 +152,9 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: tray icon\r\n");
     InitPages();
     LoadStores();
-    device_ = std::make_unique<DeviceSession>(description_,
-                                              [this] { return CurrentProfile().lift_off_enable; });
+    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr);
+    device_->SetStatusExchange(
+        MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
     device_->StartWorker(CurrentProfile());
     DebugTrace("init: worker thread\r\n");
     device_->BindLibrary();

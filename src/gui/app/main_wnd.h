@@ -5,9 +5,9 @@
 // message handler receives tray clicks, menu commands, device events, the
 // overlay timer, the worker's completions and the second start.
 
-#include "app/device_session.h"
 #include "app/dpi_msg.h"
 #include "config/device_description.h"
+#include "device/device_session.h"
 #include "model/store_files.h"
 #include "pagekit/page_context.h"
 #include "pagekit/setting_page.h"

@@ -1,7 +1,6 @@
 // The device link against the simulated mouse: the real plug-in loaded with
 // dlopen, its firmware unscrambling and checking every frame, and its trace
 // showing the bytes as they crossed the interface.
-#ifdef MOUSECFG_VIRTUAL_MOUSE
 
 #include "core/config/temp_folder.h"
 #include "device/device_connection.h"
@@ -280,5 +279,3 @@ TEST_F(VirtualMouseTest, RemovalWrittenToTheControlFifoReachesTheConnection) {
 
 } // namespace
 } // namespace mousecfg
-
-#endif

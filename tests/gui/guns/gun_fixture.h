@@ -64,7 +64,7 @@ inline GunRecord GunFolder(std::u16string_view name) {
 
 inline GunRecord Gun(std::u16string_view folder, std::u16string_view name,
                      std::vector<GunBullet> bullets = {}) {
-    GunRecord record = RecordKind<GunRecord>::NewItem();
+    GunRecord record = RecordKind<GunRecord>::kKind.new_item();
     WriteName(record.folder_name, folder);
     WriteName(record.gun_name, name);
     if (!bullets.empty()) {

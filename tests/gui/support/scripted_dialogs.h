@@ -1,0 +1,57 @@
+#pragma once
+// Scripted answers to the program's questions and file dialogs, for tests of
+// the window and of single pages.
+
+#include "pagekit/user_dialogs.h"
+
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace mousecfg::testing {
+
+// Answers from a script, and a record of what was asked.
+class ScriptedDialogs final : public UserDialogs {
+  public:
+    struct Shared {
+        std::vector<QString> asked;      // message keys, Ask and Tell alike
+        std::deque<int> answers;         // next Ask results; 0 when empty
+        std::deque<QString> files;       // next file names; cancel when empty
+        std::vector<FileFilter> filters; // what each file dialog offered
+        std::vector<QString> folders;    // and where it started
+    };
+    explicit ScriptedDialogs(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+    int Ask(QWidget*, const QString&, const QString& messageKey, bool) override {
+        shared_->asked.push_back(messageKey);
+        if (shared_->answers.empty())
+            return 0;
+        const int answer = shared_->answers.front();
+        shared_->answers.pop_front();
+        return answer;
+    }
+    void Tell(QWidget*, const QString&, const QString& messageKey) override {
+        shared_->asked.push_back(messageKey);
+    }
+    QString OpenFileName(QWidget*, const FileFilter& filter, const QString& folder) override {
+        return NextFile(filter, folder);
+    }
+    QString SaveFileName(QWidget*, const FileFilter& filter, const QString& folder) override {
+        return NextFile(filter, folder);
+    }
+
+  private:
+    QString NextFile(const FileFilter& filter, const QString& folder) {
+        shared_->filters.push_back(filter);
+        shared_->folders.push_back(folder);
+        if (shared_->files.empty())
+            return {};
+        QString file = shared_->files.front();
+        shared_->files.pop_front();
+        return file;
+    }
+    std::shared_ptr<Shared> shared_;
+};
+
+} // namespace mousecfg::testing
