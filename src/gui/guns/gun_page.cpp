@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -154,7 +155,6 @@ CGunPage::CGunPage() {
 CGunPage::~CGunPage() {
     if (plot_)
         plot_->disconnect();
-    delete watcher_;
 }
 
 GunLibrary CGunPage::Library() {
@@ -178,13 +178,18 @@ void CGunPage::InitPage() {
 }
 
 void CGunPage::LookUpControls() {
-    watcher_ = new Watcher(*this);
+    watcher_ = std::make_unique<Watcher>(*this);
     folder_combo_ = Control<QComboBox>(QStringLiteral("gun_combo"));
     list_ = Control<CList>(QStringLiteral("gun_list"));
     name_edit_ = Control<QLineEdit>(QStringLiteral("edit_gun_name"));
     count_combo_ = Control<QComboBox>(QStringLiteral("zidan_combo"));
     if (list_)
-        list_->viewport()->installEventFilter(watcher_);
+        list_->viewport()->installEventFilter(watcher_.get());
+    // The combos' own menu-style rows ignore the rows' height; a plain item
+    // delegate keeps it.
+    for (QComboBox* combo : {folder_combo_.data(), count_combo_.data()})
+        if (combo)
+            combo->setItemDelegate(new QStyledItemDelegate(combo));
     if (count_combo_) {
         const QSignalBlocker quiet(count_combo_);
         for (int n = 1; n <= kGunBulletCount; ++n)
@@ -209,12 +214,12 @@ void CGunPage::LookUpControls() {
             if (row.fields[f]) {
                 row.fields[f]->setProperty(kRowProperty, i);
                 row.fields[f]->setProperty(kFieldProperty, static_cast<int>(f));
-                row.fields[f]->installEventFilter(watcher_);
+                row.fields[f]->installEventFilter(watcher_.get());
             }
         }
         if (row.row) {
             row.row->setProperty(kRowProperty, i);
-            row.row->installEventFilter(watcher_);
+            row.row->installEventFilter(watcher_.get());
         }
     }
     ShowEditor();
@@ -371,6 +376,22 @@ void CGunPage::UpdatePlot(std::optional<FieldRef> typed, int typed_value) {
     }
 }
 
+// After a failed change the page shows what the library holds, keeping the
+// folder and the gun that were selected where they are still there.
+void CGunPage::Resync() {
+    const std::optional<std::size_t> gun = editor_.Gun();
+    const std::u16string folder =
+        folder_ >= 0 ? folders_[static_cast<std::size_t>(folder_)] : std::u16string();
+    folders_ = Library().FolderNames();
+    const auto same = std::find_if(folders_.begin(), folders_.end(), [&](const auto& name) {
+        return EqualIgnoringCase(name, folder);
+    });
+    FillFolders(same != folders_.end() ? static_cast<int>(same - folders_.begin()) : folder_);
+    const auto& guns = Context().Stores().guns;
+    if (gun && *gun < guns.size() && ListRowOf(*gun) >= 0)
+        SelectListRow(ListRowOf(*gun));
+}
+
 void CGunPage::Store() {
     auto library = Library();
     Apply(editor_.Store(library));
@@ -379,6 +400,7 @@ void CGunPage::Store() {
 bool CGunPage::Apply(const Result<LibraryChange>& change, const char* failure_key) {
     if (!change) {
         DebugTrace("%s\r\n", change.error().c_str());
+        Resync();
         if (failure_key)
             Context().Dialogs().Tell(Context().DialogOwner(), QLatin1String(kWarningTitleKey),
                                      QLatin1String(failure_key));

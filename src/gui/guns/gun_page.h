@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ class CGunPage : public CSettingPage {
     // with `typed_value`.
     void UpdatePlot(std::optional<FieldRef> typed = std::nullopt, int typed_value = 0);
     void Store();
+    void Resync();
     // Hands a library change on: the buttons redrawn and the profiles saved
     // when entries changed. A failure is told to the user (with
     // `failure_key`, else as a failed save) and gives false.
@@ -122,7 +124,7 @@ class CGunPage : public CSettingPage {
     QPointer<QComboBox> count_combo_;
     QPointer<CGunPlot> plot_;
     std::array<BulletRow, kGunBulletCount> bullet_rows_{};
-    Watcher* watcher_ = nullptr;
+    std::unique_ptr<Watcher> watcher_;
 
     bool filled_ = false;
     bool renaming_ = false;

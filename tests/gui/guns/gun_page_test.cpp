@@ -5,6 +5,7 @@
 
 #include "guns/gun_fixture.h"
 #include "uikit/language.h"
+#include "uikit/menu_wnd.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -20,8 +21,10 @@ TEST_F(GunPage, ListsFoldersAndGunsAndShowsTheSelectedGun) {
     ASSERT_EQ(folders->count(), 2);
     EXPECT_EQ(folders->itemText(1), QStringLiteral("Pistols"));
     EXPECT_EQ(folders->currentIndex(), 0);
+    EXPECT_EQ(folders->itemData(1, Qt::SizeHintRole).toSize().height(), 25);
     ASSERT_EQ(List()->count(), 2);
     EXPECT_EQ(List()->RowText(0), QStringLiteral("ak"));
+    EXPECT_EQ(List()->item(0)->sizeHint().height(), 30);
     EXPECT_TRUE(List()->RowImage(0).isEmpty());
     EXPECT_TRUE(List()->RowImage(1).contains(QStringLiteral("skins/lock.png")));
     EXPECT_EQ(VisibleRows(), 0); // nothing selected yet
@@ -188,7 +191,32 @@ TEST_F(GunPage, FoldersAndGunsAreAddedRenamedAndDeleted) {
               1);
 }
 
+TEST_F(GunPage, AFailedSaveIsToldAndThePageShowsWhatIsStored) {
+    SelectRow(0);
+    const auto data = home_path() / "Data";
+    std::filesystem::rename(data, home_path() / "Data.moved");
+    std::ofstream(data).put('x'); // a file where the folder was: nothing can be saved
+    TypeAndLeave(Field("x", 1), QStringLiteral("9"));
+    EXPECT_EQ(context_.save_failures, 1);
+    EXPECT_EQ(Field("x", 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(context_.stores.guns[1].bullets[0].x, 2);
+    EXPECT_EQ(page_.Editor().Gun(), 1u);
+    EXPECT_EQ(List()->currentRow(), 0);
+}
+
 TEST_F(GunPage, ImportsAndExportsThroughTheMenus) {
+    // Both menus hold their four commands.
+    for (const auto& [button, items] :
+         {std::pair{"btn_menu_gun",
+                    QStringList{"rename_gun", "import_gun", "export_gun", "export_pw_gun"}},
+          std::pair{"btn_menu_gun_floder", QStringList{"rename_gun_dir", "import_gun_dir",
+                                                       "export_gun_dir", "export_pw_gun_dir"}}}) {
+        Click(QLatin1String(button));
+        ASSERT_NE(CMenuWnd::Current(), nullptr) << button;
+        for (const QString& item : items)
+            EXPECT_NE(CMenuWnd::Current()->FindItem(item), nullptr) << item.toStdString();
+        CMenuWnd::CloseCurrent();
+    }
     SelectRow(0);
     const QString ak = DataFile(QStringLiteral("ak.gbin"));
     const QString locked = DataFile(QStringLiteral("locked.gbin"));
