@@ -117,6 +117,24 @@ LoadedStores StoreFiles::LoadAll(std::int32_t sensor_id, std::u16string_view pro
     return stores;
 }
 
+std::optional<std::string> StoreFiles::StoreFileAt(const std::filesystem::path& path) const {
+    for (const std::string_view name :
+         {kIndexFileName, kProfileFileName, kMacroFileName, kGunFileName}) {
+        // The same file under any name; or, when the store is not there
+        // yet, the same place.
+        std::error_code error;
+        const std::filesystem::path store = PathOf(name);
+        if (std::filesystem::equivalent(path, store, error)) {
+            return std::string(name);
+        }
+        const auto place = std::filesystem::weakly_canonical(path, error);
+        if (!error && place == std::filesystem::weakly_canonical(store, error) && !error) {
+            return std::string(name);
+        }
+    }
+    return std::nullopt;
+}
+
 Status StoreFiles::SaveCurrentIndex(const CurrentIndexRecord& index) const {
     return SaveFile(kIndexFileName, BytesFromRecords(std::span(&index, 1)), OneIndexRecord);
 }

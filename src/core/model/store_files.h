@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ class StoreFiles {
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path PathOf(std::string_view file_name) const { return folder_ / file_name; }
+    // The name of the store file `path` is (the same file, by identity: a
+    // link or another spelling of the path counts; a store not made yet by
+    // its place), or nullopt.
+    std::optional<std::string> StoreFileAt(const std::filesystem::path& path) const;
 
     // Start-up: Data.bin, profile.bin, macro.bin, gun.bin in this order. A
     // missing or short Data.bin is recreated with index 0; a missing or empty
