@@ -130,4 +130,21 @@ TEST_F(ApplyTest, MissingPlugInChangesNothing) {
     EXPECT_FALSE(fs::exists(home_ / "Data"));
 }
 
+// A plug-in cut short (a copy that stopped half-way) is refused before the
+// system loader maps it, which would end the process with a bus error.
+TEST_F(ApplyTest, APlugInCutShortIsRefusedLikeAMissingOne) {
+    for (const std::uintmax_t size : {std::uintmax_t{20000}, std::uintmax_t{100}}) {
+        SCOPED_TRACE(size);
+        fs::resize_file(home_ / "Torvane.so", size);
+        const ApplyRun run = Apply();
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find("device plug-in unavailable: cannot load " +
+                               (home_ / "Torvane.so").string() +
+                               ": not a complete shared library for this machine"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(home_ / "Data"));
+    }
+}
+
 } // namespace
