@@ -1,3 +1,4 @@
+#include "macros/macro_page.h"
 #include "pagekit/setting_page.h"
 
 namespace mousecfg {
@@ -8,6 +9,7 @@ SettingPages MakeSettingPages() {
     SettingPages pages;
     for (auto& page : pages)
         page = std::make_unique<CSettingPage>();
+    pages[static_cast<std::size_t>(PageId::Macro)] = std::make_unique<CMacroPage>();
     return pages;
 }
 
