@@ -114,7 +114,7 @@ class CMacroPage::HideWatcher : public QObject {
 };
 
 CMacroPage::CMacroPage(HookLoader load_hook, MicrosecondClock clock)
-    : load_hook_(std::move(load_hook)), recorder_(std::move(clock)) {
+    : load_hook_(std::move(load_hook)), clock_(std::move(clock)), recorder_(clock_) {
     On(NotifyType::Click, &CMacroPage::OnClick);
     On(NotifyType::ItemSelect, &CMacroPage::OnItemSelect);
     On(NotifyType::SelectChanged, &CMacroPage::OnSelectChanged);
@@ -190,7 +190,7 @@ void CMacroPage::ReloadFromProfile() {
 bool CMacroPage::HandleMessage(const WindowMessage& message) {
     if (message.msg != kMsgHookKey && message.msg != kMsgHookMouse)
         return false;
-    OnHookReport({message.wParam, message.lParam});
+    OnHookReport(message.msg, {message.wParam, message.lParam});
     return true;
 }
 
@@ -859,14 +859,21 @@ void CMacroPage::StopRecording() {
     StoreMacro();
 }
 
-void CMacroPage::OnHookReport(const HookReport& report) {
+void CMacroPage::HookCallback(void* ctx, unsigned msg, uintptr_t value, intptr_t detail) {
+    auto* page = static_cast<CMacroPage*>(ctx);
+    page->stamps_.Push(msg, {value, detail}, page->clock_());
+    PostAppMessage(msg, value, detail);
+}
+
+void CMacroPage::OnHookReport(unsigned msg, const HookReport& report) {
+    const std::optional<std::int64_t> seen_at = stamps_.Take(msg, report);
     if (!repeats_.Accept(report))
         return;
     const std::optional<RecordedInput> input = TranslateHookReport(report, hook_.ScanCodes());
     if (!input)
         return;
     if (recorder_.recording()) {
-        const std::optional<RecordStep> step = recorder_.Record(actions_, *input);
+        const std::optional<RecordStep> step = recorder_.Record(actions_, *input, seen_at);
         if (!step)
             return;
         RebuildActions(step->row);
@@ -888,11 +895,11 @@ void CMacroPage::ApplyHooks() {
     const bool keyboard = recorder_.recording() || capturing_key_;
     const bool mouse = recorder_.recording();
     if (keyboard && !hook_.keyboard_installed())
-        hook_.InstallKeyboard(&PostAppMessageCallback, nullptr);
+        hook_.InstallKeyboard(&CMacroPage::HookCallback, this);
     else if (!keyboard && hook_.keyboard_installed())
         hook_.RemoveKeyboard();
     if (mouse && !hook_.mouse_installed())
-        hook_.InstallMouse(&PostAppMessageCallback, nullptr);
+        hook_.InstallMouse(&CMacroPage::HookCallback, this);
     else if (!mouse && hook_.mouse_installed())
         hook_.RemoveMouse();
     hook_.EnableMouse(mouse && !pointer_on_record_);

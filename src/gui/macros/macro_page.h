@@ -18,6 +18,7 @@
 #include "macros/macro_library.h"
 #include "macros/macro_name_wnd.h"
 #include "macros/macro_recorder.h"
+#include "macros/report_stamps.h"
 #include "pagekit/setting_page.h"
 
 #include <QPointer>
@@ -124,14 +125,18 @@ class CMacroPage : public CSettingPage {
     // Recording and key capture.
     void StartRecording();
     void StopRecording();
-    void OnHookReport(const HookReport& report);
+    void OnHookReport(unsigned msg, const HookReport& report);
+    // The hook's callback, on its thread: stamps the report, posts it.
+    static void HookCallback(void* ctx, unsigned msg, uintptr_t value, intptr_t detail);
     void ApplyHooks();
     void ShowRecordButton();
 
     QLineEdit* Edit(const char* name) const;
 
     HookLoader load_hook_;
-    HookLibrary hook_;
+    MicrosecondClock clock_;
+    ReportStamps stamps_;
+    HookLibrary hook_; // after what its callback uses: it goes first
     MacroRecorder recorder_;
     RepeatFilter repeats_;
     bool capturing_key_ = false;     // the key field has the focus

@@ -37,6 +37,8 @@ struct FakeHookState {
     std::vector<std::string> calls;
     HookMessageCallback keyboard = nullptr;
     HookMessageCallback mouse = nullptr;
+    void* keyboard_ctx = nullptr;
+    void* mouse_ctx = nullptr;
     bool keyboard_on = false;
     bool mouse_on = false;
     unsigned scan_a = 30; // where the layout puts virtual key A (0: no keyboard)
@@ -46,18 +48,20 @@ inline FakeHookState g_fake_hook;
 inline HookFunctions FakeHookTable() {
     HookFunctions f;
     f.HookAbiVersion = [] { return HOOK_ABI_VERSION; };
-    f.installhook = [](HookMessageCallback cb, void*) {
+    f.installhook = [](HookMessageCallback cb, void* ctx) {
         g_fake_hook.calls.push_back("installhook");
         g_fake_hook.keyboard = cb;
+        g_fake_hook.keyboard_ctx = ctx;
     };
     f.enablehook = [](int on) { g_fake_hook.keyboard_on = on != 0; };
     f.removehook = [] {
         g_fake_hook.calls.push_back("removehook");
         g_fake_hook.keyboard = nullptr;
     };
-    f.installmousehook = [](HookMessageCallback cb, void*) {
+    f.installmousehook = [](HookMessageCallback cb, void* ctx) {
         g_fake_hook.calls.push_back("installmousehook");
         g_fake_hook.mouse = cb;
+        g_fake_hook.mouse_ctx = ctx;
     };
     f.enablemousehook = [](int on) { g_fake_hook.mouse_on = on != 0; };
     f.removemousehook = [] {
@@ -292,7 +296,7 @@ class MacroPageFixture : public ::testing::Test {
         HookMessageCallback cb = keyboard ? g_fake_hook.keyboard : g_fake_hook.mouse;
         const bool on = keyboard ? g_fake_hook.keyboard_on : g_fake_hook.mouse_on;
         if (cb && on)
-            cb(nullptr, msg, value, detail);
+            cb(keyboard ? g_fake_hook.keyboard_ctx : g_fake_hook.mouse_ctx, msg, value, detail);
         QCoreApplication::processEvents();
     }
 
