@@ -159,6 +159,8 @@ void CMacroPage::InitPage() {
     if (auto* option = Control<COptionButton>(QLatin1String(kDelayOptions[1])))
         option->Selected(true);
     SetText(Edit("edit_default_delay"), QString::number(kMinTypedDelayMs));
+    SetText(Edit("edit_insert_x"), QStringLiteral("0"));
+    SetText(Edit("edit_insert_y"), QStringLiteral("0"));
     if (Container()) {
         hide_watcher_ = new HideWatcher(*this, Container());
         Container()->installEventFilter(hide_watcher_);

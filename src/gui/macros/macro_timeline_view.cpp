@@ -4,17 +4,18 @@
 #include "model/key_codes.h"
 #include "uikit/language.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 
 namespace mousecfg {
 namespace {
 
-constexpr int kHeaderHeight = 16;
+constexpr int kHeaderHeight = 14;
 constexpr int kMargin = 8;
 constexpr int kMaxLaneHeight = 12;
-constexpr int kLaneGap = 2;
 const QColor kBackground(0x11, 0x13, 0x18);
 const QColor kBorder(0x31, 0x36, 0x42);
 const QColor kKeyBar(0xff, 0x3d, 0x57);
@@ -47,6 +48,44 @@ QString CMacroTimelineView::TotalText() const {
     return QStringLiteral("%1 s").arg(double(ms) / 1000.0, 0, 'f', 1);
 }
 
+// The geometry the painting and the tooltips share.
+CMacroTimelineView::Layout CMacroTimelineView::Lanes() const {
+    Layout layout;
+    layout.top = kHeaderHeight + 2;
+    const int area = height() - layout.top - 4;
+    const int lanes = std::max(timeline_.lanes, 1);
+    layout.lane_height =
+        std::clamp((area - (lanes - 1) * Layout::kLaneGap) / lanes, 2, kMaxLaneHeight);
+    layout.left = kMargin;
+    layout.span = width() - 2.0 * kMargin;
+    return layout;
+}
+
+QRectF CMacroTimelineView::BarRect(const Layout& layout, const TimelineBar& bar) const {
+    const double x0 = layout.X(bar.start_ms, timeline_.total_ms);
+    const double x1 = std::max(layout.X(bar.end_ms, timeline_.total_ms), x0 + 3.0);
+    return {x0, double(layout.LaneTop(bar.lane)), x1 - x0, double(layout.lane_height)};
+}
+
+bool CMacroTimelineView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const Layout layout = Lanes();
+    for (const TimelineBar& bar : timeline_.bars) {
+        if (BarRect(layout, bar).adjusted(-2, -2, 2, 2).contains(help->pos())) {
+            QToolTip::showText(
+                help->globalPos(),
+                QStringLiteral("%1: %2 ms").arg(KeyLabel(bar.code)).arg(bar.end_ms - bar.start_ms),
+                this);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
 void CMacroTimelineView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -59,33 +98,22 @@ void CMacroTimelineView::paintEvent(QPaintEvent*) {
     small.setPointSizeF(7.5);
     painter.setFont(small);
     painter.setPen(kMuted);
-    const QRect header(kMargin, 2, width() - 2 * kMargin, kHeaderHeight);
+    const QRect header(kMargin, 1, width() - 2 * kMargin, kHeaderHeight);
     painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter,
                      LangText(QStringLiteral("macro_timeline_text")));
     painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, TotalText());
 
     if (timeline_.lanes == 0 || timeline_.total_ms <= 0)
         return;
-    const int area_top = kHeaderHeight + 3;
-    const int area_height = height() - area_top - 5;
-    const int lane_height = std::clamp(
-        (area_height - (timeline_.lanes - 1) * kLaneGap) / timeline_.lanes, 2, kMaxLaneHeight);
-    const double left = kMargin;
-    const double span = width() - 2.0 * kMargin;
-    auto x_of = [&](std::int64_t ms) {
-        return left + span * double(ms) / double(timeline_.total_ms);
-    };
-    auto lane_top = [&](int lane) { return area_top + lane * (lane_height + kLaneGap); };
-
+    const Layout layout = Lanes();
     for (const TimelineBar& bar : timeline_.bars) {
-        const double x0 = x_of(bar.start_ms);
-        const double x1 = std::max(x_of(bar.end_ms), x0 + 3.0);
-        const QRectF box(x0, lane_top(bar.lane), x1 - x0, lane_height);
+        const QRectF box = BarRect(layout, bar);
         painter.setPen(Qt::NoPen);
         painter.setBrush(IsButtonCode(bar.code) ? kButtonBar : kKeyBar);
         painter.drawRoundedRect(box, 2, 2);
         const QString label = KeyLabel(bar.code);
-        if (lane_height >= 9 && painter.fontMetrics().horizontalAdvance(label) + 6 < box.width()) {
+        if (layout.lane_height >= 9 &&
+            painter.fontMetrics().horizontalAdvance(label) + 6 < box.width()) {
             painter.setPen(Qt::white);
             painter.drawText(box.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
         }
@@ -94,9 +122,9 @@ void CMacroTimelineView::paintEvent(QPaintEvent*) {
     painter.setBrush(kMoveMark);
     const int move_lane = timeline_.lanes - 1;
     for (const TimelineMark& mark : timeline_.moves) {
-        const double cx = x_of(mark.at_ms);
-        const double cy = lane_top(move_lane) + lane_height / 2.0;
-        const double r = std::max(2.0, lane_height / 2.0);
+        const double cx = layout.X(mark.at_ms, timeline_.total_ms);
+        const double cy = layout.LaneTop(move_lane) + layout.lane_height / 2.0;
+        const double r = std::max(2.0, layout.lane_height / 2.0);
         QPainterPath diamond;
         diamond.moveTo(cx, cy - r);
         diamond.lineTo(cx + r, cy);

@@ -5,7 +5,9 @@
 
 #include "macros/macro_timeline.h"
 
+#include <QRectF>
 #include <QWidget>
+#include <algorithm>
 
 namespace mousecfg {
 
@@ -21,9 +23,24 @@ class CMacroTimelineView : public QWidget {
     QString TotalText() const;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    struct Layout {
+        static constexpr int kLaneGap = 2;
+        int top = 0;
+        int lane_height = 0;
+        double left = 0;
+        double span = 0;
+        double X(std::int64_t ms, std::int64_t total) const {
+            return left + span * double(ms) / double(std::max<std::int64_t>(total, 1));
+        }
+        int LaneTop(int lane) const { return top + lane * (lane_height + kLaneGap); }
+    };
+    Layout Lanes() const;
+    QRectF BarRect(const Layout& layout, const TimelineBar& bar) const;
+
     MacroTimeline timeline_;
 };
 
