@@ -733,6 +733,7 @@ void CMacroPage::ShowDetail() {
 void CMacroPage::EditSelected(const std::function<bool(MacroAction&)>& edit) {
     if (!Editable() || !actions_.HasRow(selected_action_))
         return;
+    StopRecordingForEdit();
     if (!edit(actions_.entries[static_cast<std::size_t>(selected_action_)]))
         return;
     FillActionRow(selected_action_);
@@ -742,6 +743,7 @@ void CMacroPage::EditSelected(const std::function<bool(MacroAction&)>& edit) {
 void CMacroPage::MoveAction(bool up) {
     if (!Editable())
         return;
+    StopRecordingForEdit();
     const int from = selected_action_;
     const std::optional<int> to =
         up ? MoveActionUp(actions_, from) : MoveActionDown(actions_, from);
@@ -756,6 +758,7 @@ void CMacroPage::MoveAction(bool up) {
 void CMacroPage::DeleteSelectedAction() {
     if (!Editable())
         return;
+    StopRecordingForEdit();
     const std::optional<int> next = DeleteAction(actions_, selected_action_);
     if (!next)
         return;
@@ -766,16 +769,16 @@ void CMacroPage::DeleteSelectedAction() {
 void CMacroPage::ClearActions() {
     if (!current_)
         return;
-    if (recorder_.recording())
-        StopRecording();
+    StopRecordingForEdit();
     actions_ = MacroActions{};
     StoreMacro();
     RebuildActions(-1);
 }
 
 void CMacroPage::InsertMove() {
-    if (!Editable() || recorder_.recording())
+    if (!Editable())
         return;
+    StopRecordingForEdit();
     const auto coordinate = [this](const char* field) {
         QLineEdit* edit = Edit(field);
         return CorrectCoordinate(edit ? edit->text().toStdU16String() : std::u16string());
@@ -852,6 +855,13 @@ void CMacroPage::StartRecording() {
     if (!recorder_.insert_mode())
         RebuildActions(-1);
     DebugTrace("macro page: recording%s\r\n", recorder_.insert_mode() ? " (inserting)" : "");
+}
+
+// An edit by hand ends a recording first: the recording's insertion point
+// would no longer be where the user left it.
+void CMacroPage::StopRecordingForEdit() {
+    if (recorder_.recording())
+        StopRecording();
 }
 
 void CMacroPage::StopRecording() {

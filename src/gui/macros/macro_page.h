@@ -125,6 +125,7 @@ class CMacroPage : public CSettingPage {
     // Recording and key capture.
     void StartRecording();
     void StopRecording();
+    void StopRecordingForEdit();
     void OnHookReport(unsigned msg, const HookReport& report);
     // The hook's callback, on its thread: stamps the report, posts it.
     static void HookCallback(void* ctx, unsigned msg, uintptr_t value, intptr_t detail);

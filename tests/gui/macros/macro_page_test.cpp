@@ -387,6 +387,11 @@ TEST_F(MacroPageTest, LeavingThePageOrChangingTheMacroStopsTheRecording) {
     host_->ShowMacroPage(true);
     QTest::mouseClick(record, Qt::LeftButton);
     ASSERT_TRUE(page_->Recording());
+    Click("btn_macro_action_delete"); // an edit by hand
+    EXPECT_FALSE(page_->Recording());
+    EXPECT_EQ(Stored(1).action_count, 4);
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(page_->Recording());
     ChooseMacro(1);
     EXPECT_FALSE(page_->Recording());
     EXPECT_EQ(g_fake_hook.keyboard, nullptr);
