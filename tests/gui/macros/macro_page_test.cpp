@@ -392,6 +392,14 @@ TEST_F(MacroPageTest, LeavingThePageOrChangingTheMacroStopsTheRecording) {
     EXPECT_EQ(Stored(1).action_count, 4);
     QTest::mouseClick(record, Qt::LeftButton);
     ASSERT_TRUE(page_->Recording());
+    host_->hide(); // to the tray
+    EXPECT_FALSE(page_->Recording());
+    host_->show();
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(page_->Recording());
+    host_->showMinimized(); // not hidden: a user may record into another window
+    EXPECT_TRUE(page_->Recording());
+    host_->showNormal();
     ChooseMacro(1);
     EXPECT_FALSE(page_->Recording());
     EXPECT_EQ(g_fake_hook.keyboard, nullptr);
