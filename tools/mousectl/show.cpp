@@ -26,13 +26,13 @@ int RunShow(const Args& args) {
         std::cout << JsonObject()
                          .Add("profile", static_cast<std::int64_t>(index))
                          .Add("profiles", static_cast<std::int64_t>(stores.profiles.size()))
-                         .AddRaw("current", ProfileJson(profile, description.sensor_id))
+                         .AddRaw("current", ProfileView(profile, description.sensor_id).Json())
                          .str()
                   << "\n";
         return 0;
     }
     std::cout << "profile " << index + 1 << " of " << stores.profiles.size() << "\n";
-    PrintProfile(std::cout, profile, description.sensor_id);
+    ProfileView(profile, description.sensor_id).Print(std::cout);
     return 0;
 }
 
