@@ -208,15 +208,17 @@ int RunExport(const Args& args) {
     if (protect && what == "profile") {
         return Fail("--protected goes with macros and guns only");
     }
-    return WithStores([&](StoreSession& session) {
-        if (what == "profile") {
-            return ExportProfileAt(session, words[1], words[2], force);
-        }
-        if (what.starts_with("macro")) {
-            return ExportLibrary<MacroRecord>(session, words, protect, force);
-        }
-        return ExportLibrary<GunRecord>(session, words, protect, force);
-    });
+    return WithStores(
+        [&](StoreSession& session) {
+            if (what == "profile") {
+                return ExportProfileAt(session, words[1], words[2], force);
+            }
+            if (what.starts_with("macro")) {
+                return ExportLibrary<MacroRecord>(session, words, protect, force);
+            }
+            return ExportLibrary<GunRecord>(session, words, protect, force);
+        },
+        StoreUse::kRead);
 }
 
 } // namespace

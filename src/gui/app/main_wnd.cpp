@@ -196,6 +196,10 @@ void CMainWnd::LoadStores() {
         DebugTrace("%s\r\n", problem.c_str());
     profile_bar_->Fill(); // selects the current profile, which loads the pages
     DebugTrace("init: stores and profiles\r\n");
+    // What could not be read is set aside at its first save; the user must
+    // know now that defaults stand in its place.
+    if (!stores_.unreadable.empty())
+        TellOnce(kStoreUnreadableKey);
 }
 
 void CMainWnd::OpenDevice() {

@@ -33,6 +33,7 @@ class CProfileBar;
 inline constexpr char kMainWindowClassName[] = "Mouse Driver";
 inline constexpr char kSaveFailedKey[] = "save_failed_text";
 inline constexpr char kDownloadRefusedKey[] = "download_refused_text";
+inline constexpr char kStoreUnreadableKey[] = "store_unreadable_text";
 
 class CMainWnd : public WindowImplBase, public PageContext {
     Q_OBJECT

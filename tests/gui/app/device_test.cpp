@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace mousecfg::testing {
 namespace {
@@ -105,6 +106,22 @@ TEST_F(DeviceTest, AFailingSaveIsToldOnceWhileItsMessageIsOpen) {
     EXPECT_EQ(window.CurrentProfile().dpi_stage_index, 4);
     Control("stage 2");
     EXPECT_EQ(Asked(), (std::vector<QString>{kSaveFailedKey, kSaveFailedKey}));
+}
+
+// A profile.bin that cannot be read (here: not a plain file) is told at
+// start and moved aside, not overwritten, by the first save.
+TEST_F(DeviceTest, AnUnreadableStoreIsToldAndSetAsideByTheFirstSave) {
+    ASSERT_EQ(::mkfifo(Path("Data/profile.bin").toUtf8().constData(), 0600), 0);
+    CMainWnd& window = Start();
+    EXPECT_EQ(Asked(), std::vector<QString>{kStoreUnreadableKey});
+    EXPECT_FALSE(QFileInfo(Path("Data/profile.bin")).isFile());
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    ASSERT_TRUE(WaitForDownload(window));
+    EXPECT_EQ(QFileInfo(Path("Data/profile.bin")).size(), 59088);
+    const QStringList aside =
+        QDir(Path("Data")).entryList({"profile.bin.unreadable-*"}, QDir::System | QDir::Files);
+    EXPECT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+    EXPECT_EQ(Asked().size(), 1u);
 }
 
 TEST_F(DeviceTest, ArrivalOpensOnceAndRemovalHidesTheWindow) {
