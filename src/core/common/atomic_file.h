@@ -24,6 +24,12 @@ bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes);
 Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           const FileWriteFn& write = WriteAllToFd);
 
+// Removes the temporary files SaveFileAtomically left beside `path` in
+// processes that no longer run (a save killed half-way). Those of running
+// processes, this one included, are left alone: their saves may be under way.
+// Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // The whole content of a file; an error when it cannot be opened or read, or
 // is not a regular file (a folder, a pipe, a device).
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);

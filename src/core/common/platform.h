@@ -32,6 +32,8 @@ void RemoveFile(const std::filesystem::path& path);
 void FlushFolder(const std::filesystem::path& folder);
 // This process's id, for names no other process uses.
 long ProcessId();
+// Whether a process with this id runs now (ids not above 0 never do).
+bool ProcessRunning(long process_id);
 
 // Local time of `when`.
 std::tm LocalTime(std::time_t when);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <unistd.h>
 
 namespace mousecfg::platform {
@@ -57,6 +59,14 @@ void FlushFolder(const std::filesystem::path& folder) {
 
 long ProcessId() {
     return static_cast<long>(::getpid());
+}
+
+bool ProcessRunning(long process_id) {
+    if (process_id <= 0 || process_id > std::numeric_limits<pid_t>::max()) {
+        return false; // 0 and -1 would name process groups
+    }
+    // Signal 0 only asks; EPERM means it runs under another user.
+    return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
 }
 
 std::tm LocalTime(std::time_t when) {
