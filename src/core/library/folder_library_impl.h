@@ -7,6 +7,7 @@
 #include "library/folder_library.h"
 #include "model/exchange_file.h"
 #include "model/export_target.h"
+#include "model/record_checks.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +23,15 @@ std::u16string FileStem(const std::filesystem::path& file);
 std::u16string NameOrStem(std::u16string name, const std::filesystem::path& file);
 
 std::string Quoted(std::u16string_view name);
+
+// Refuses the whole file when one of its records is not sound, naming it.
+template <class Record>
+Status CheckImportedRecords(const std::filesystem::path& file, std::span<const Record> records) {
+    if (const std::string problem = RecordsProblem(records); !problem.empty()) {
+        return Error{file.string() + ": " + problem + "; nothing was imported"};
+    }
+    return Status::Ok();
+}
 
 struct Renumbered {
     bool any = false;      // some entry changed
@@ -449,6 +459,9 @@ FolderLibrary<Record>::ImportItemFile(const std::filesystem::path& file,
     if (!read.ok()) {
         return Error{read.error()};
     }
+    if (Status sound = detail::CheckImportedRecords<Record>(file, *read); !sound.ok()) {
+        return Error{sound.error()};
+    }
     Record item = read->front();
     if (item.is_folder != 0) {
         return Error{file.string() + " holds a folder record, not a " +
@@ -481,6 +494,9 @@ Result<LibraryChange> FolderLibrary<Record>::ImportFolderFile(const std::filesys
     auto read = ReadExchangeFile<Record>(file, Kind::kKind.folder_file);
     if (!read.ok()) {
         return Error{read.error()};
+    }
+    if (Status sound = detail::CheckImportedRecords<Record>(file, *read); !sound.ok()) {
+        return Error{sound.error()};
     }
     LibraryChange change;
     change.folder = UniqueFolderName(detail::FileStem(file));
