@@ -32,6 +32,8 @@ const char* MatchText(FirmwareMatch match) {
         return "match";
     case FirmwareMatch::kMismatch:
         return "mismatch";
+    case FirmwareMatch::kNotChecked:
+        return "not checked";
     case FirmwareMatch::kUnreadable:
         break;
     }
@@ -39,7 +41,7 @@ const char* MatchText(FirmwareMatch match) {
 }
 
 std::string ExpectedText(const DeviceDescription& d) {
-    if (d.expected_firmware_high < 0 || d.expected_firmware_low < 0) {
+    if (!d.HasExpectedFirmware()) {
         return "none";
     }
     return Hex(static_cast<uint32_t>(d.expected_firmware_high), 2) + "." +

@@ -68,6 +68,16 @@ void ReadPassword(const IniFile& ini, DeviceDescription& description) {
     }
 }
 
+// A version key read as an integer, like the other integer keys; a value
+// that does not start with a number ("abc", which would read as 0) names no
+// version and counts as absent.
+int32_t ReadVersionByte(const IniFile& ini, const char* key) {
+    if (ScanValues(StringKey(ini, kDefaultSection, key), "%d").empty()) {
+        return -1;
+    }
+    return ini.GetInt(kDefaultSection, key, -1);
+}
+
 } // namespace
 
 DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
@@ -83,8 +93,8 @@ DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
     ReadFixedButtons(ini, description);
     ReadDefaultProfile(folder / "Data" / "Default.pbin", description.MutableDefaultProfile());
     ReadPassword(ini, description);
-    description.expected_firmware_high = ini.GetInt(kDefaultSection, "Ver_H", -1);
-    description.expected_firmware_low = ini.GetInt(kDefaultSection, "Ver_L", -1);
+    description.expected_firmware_high = ReadVersionByte(ini, "Ver_H");
+    description.expected_firmware_low = ReadVersionByte(ini, "Ver_L");
     DebugTrace("m_iVer_H_: %02x, m_iVer_L_: %02x\r\n",
                static_cast<unsigned>(description.expected_firmware_high),
                static_cast<unsigned>(description.expected_firmware_low));
