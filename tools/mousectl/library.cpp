@@ -6,6 +6,7 @@
 #include "command.h"
 #include "common/name_text.h"
 #include "library_text.h"
+#include "name_argument.h"
 #include "record_text.h"
 #include "store_session.h"
 
@@ -110,8 +111,12 @@ int RunAddFolder(const Args& args) {
     if (words.size() != 2) {
         return Fail("usage: mousectl add-folder macro|gun NAME");
     }
+    const auto name = NameArgument(words[1], true);
+    if (!name.ok()) {
+        return Fail(name.error());
+    }
     return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-        auto change = library.AddFolder(Utf8ToUtf16(words[1]));
+        auto change = library.AddFolder(*name);
         if (!change.ok()) {
             return Fail(change.error());
         }
@@ -126,8 +131,12 @@ int RunAdd(const Args& args) {
     if (words.size() != 3) {
         return Fail("usage: mousectl add macro|gun FOLDER NAME");
     }
+    const auto name = NameArgument(words[2], true);
+    if (!name.ok()) {
+        return Fail(name.error());
+    }
     return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-        auto change = library.AddItem(Utf8ToUtf16(words[1]), Utf8ToUtf16(words[2]));
+        auto change = library.AddItem(Utf8ToUtf16(words[1]), *name);
         if (!change.ok()) {
             return Fail(change.error());
         }
@@ -180,9 +189,13 @@ int RunRename(const Args& args) {
     if (words.size() != 3 && words.size() != 4) {
         return Fail("usage: mousectl rename macro|gun FOLDER [NAME] NEW_NAME");
     }
+    const auto checked = NameArgument(words.back(), true);
+    if (!checked.ok()) {
+        return Fail(checked.error());
+    }
     return WithLibrary(
         words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession& session) {
-            const std::u16string new_name = Utf8ToUtf16(words.back());
+            const std::u16string& new_name = *checked;
             Result<LibraryChange> change = Error{};
             std::string before;
             if (words.size() == 3) {

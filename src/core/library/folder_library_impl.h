@@ -15,11 +15,13 @@
 namespace mousecfg {
 namespace folder_library_detail {
 
-// The file name without folder and extension, the name imports give.
+// The file name without folder and extension, the name imports give, as
+// `add` would store it: without spaces and control characters, held to 49
+// units ("imported" when nothing is left).
 std::u16string FileStem(const std::filesystem::path& file);
 
-// `name`, or the file's own name (held to 49 units) when the stored name is
-// empty.
+// `name` without control characters, or the file's own name when nothing is
+// left of it.
 std::u16string NameOrStem(std::u16string name, const std::filesystem::path& file);
 
 std::string Quoted(std::u16string_view name);
@@ -229,6 +231,9 @@ Result<std::u16string> FolderLibrary<Record>::AcceptedName(NameDialogMode mode,
     }
     if (outcome.message_key == "same_macro_dir_text") {
         return Error{"a " + word + " folder named " + Quoted(typed) + " already exists"};
+    }
+    if (outcome.message_key == kNameInvalidKey) {
+        return Error{TypedNameProblem(typed)};
     }
     if (outcome.message_key == "same_macro_text") {
         return Error{"the " + word + " folder " + Quoted(folder) + " already has a " + word +
@@ -516,8 +521,9 @@ Result<LibraryChange> FolderLibrary<Record>::ImportFolderFile(const std::filesys
         }
         WriteName(record.folder_name, change.folder);
         if (record.is_folder == 0) {
-            const std::u16string name =
-                UniqueNameNumbered(detail::ItemNameOf(record), [&](std::u16string_view candidate) {
+            const std::u16string name = UniqueNameNumbered(
+                WithoutControlCharacters(detail::ItemNameOf(record)),
+                [&](std::u16string_view candidate) {
                     return detail::ItemExistsIn<Record>(added, change.folder, candidate);
                 });
             WriteName(record.*Kind::kKind.item_name, name);

@@ -66,7 +66,7 @@ Result<RenameOutcome> RenameProfile(ProfileList& profiles, std::size_t index,
     if (EqualIgnoringCase(name, ReadName(profiles[index].profile_name))) {
         return RenameOutcome::kUnchanged;
     }
-    if (name.empty() || ProfileNameExists(profiles, name)) {
+    if (name.empty() || !TypedNameProblem(name).empty() || ProfileNameExists(profiles, name)) {
         return RenameOutcome::kRefused;
     }
     ProfileList changed = profiles;
@@ -90,9 +90,9 @@ Result<std::size_t> ImportProfile(ProfileList& profiles, const std::filesystem::
         return Error{read.error()};
     }
     ProfileRecord& record = read->front();
-    std::u16string stored = ReadName(record.profile_name);
+    std::u16string stored = WithoutControlCharacters(ReadName(record.profile_name));
     if (stored.empty()) {
-        stored = Utf8ToUtf16(file.stem().string());
+        stored = WithoutControlCharacters(Utf8ToUtf16(file.stem().string()));
     }
     WriteName(record.profile_name, UniqueNameNumbered(stored, ProfileNameTaken(profiles)));
     ProfileList changed = profiles;

@@ -37,7 +37,8 @@ Result<std::size_t> DeleteProfile(ProfileList& profiles, std::size_t index,
 enum class RenameOutcome {
     kRenamed,   // stored and saved
     kUnchanged, // the same name, perhaps in other letter case: nothing stored
-    kRefused,   // empty, or another profile's name: the edit box shows the old name again
+    kRefused,   // empty, a control character, or another profile's name: the edit box
+                // shows the old name again
 };
 
 // The rename check when the name box loses focus. An over-long name is

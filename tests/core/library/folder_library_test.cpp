@@ -458,6 +458,8 @@ TYPED_TEST(FolderLibraryTest, NameDialogChecks) {
         {kAddItem, u"Keys", u"", u"   ", {NameVerdict::kUnchanged, u"", {}}},
         {kRenameItem, u"Keys", u"reload", u"RELOAD", {NameVerdict::kUnchanged, u"", {}}},
         {kRenameItem, u"Keys", u"reload", u"", {NameVerdict::kRefused, u"", "no_name_text"}},
+        {kAddItem, u"Keys", u"", u"a\tb", {NameVerdict::kRefused, u"", "name_invalid_text"}},
+        {kRenameFolder, u"", u"Keys", u"K\neys", {NameVerdict::kRefused, u"", "name_invalid_text"}},
         {kAddFolder, u"", u"", u"OTHER", {NameVerdict::kRefused, u"", "same_macro_dir_text"}},
         {kRenameFolder,
          u"",

@@ -137,6 +137,7 @@ TEST_F(ProfileBarTest, RenameStoresNewNamesOnlyAndRefusesClashes) {
          {Case{"PROFILE2", {"Profile1", "Profile2"}, "PROFILE2"}, // case only: not stored
           Case{"profile1", {"Profile1", "Profile2"}, "Profile2"}, // another's name: refused
           Case{"", {"Profile1", "Profile2"}, "Profile2"},
+          Case{"Two\tWords", {"Profile1", "Profile2"}, "Profile2"}, // pasted tab: refused
           Case{"Sniper", {"Profile1", "Sniper"}, "Sniper"}}) {
         SCOPED_TRACE(c.typed);
         Rename(c.typed);
