@@ -103,8 +103,11 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
     Expect0("add-folder macro -- -dash"); // "--" ends the options
     const auto with_dash = DataFiles();
     EXPECT_NE(with_dash, before);
-    const CommandRun same = Expect0("rename macro Games Reload RELOAD");
-    EXPECT_TRUE(Has(same.out, "nothing to do")) << same.out;
+    // Letter case alone is not changed: said, and not as a success.
+    const CommandRun same = Invoke("rename macro Games Reload RELOAD");
+    EXPECT_EQ(same.exit_code, 1);
+    EXPECT_TRUE(Has(same.err, "letter case alone is not changed")) << same.err;
+    EXPECT_TRUE(Has(Expect0("rename macro Games Reload Reload").out, "nothing to do"));
     EXPECT_EQ(DataFiles(), with_dash);
 }
 

@@ -91,5 +91,22 @@ TEST_F(MousectlReliability, NamesAreCheckedAlikeByEveryCommand) {
     EXPECT_EQ(Invoke("make-default --sensor -1 -o " + Path("n.pbin")).exit_code, 1);
 }
 
+TEST_F(MousectlReliability, HelpIsAskedForInTheUsualWays) {
+    const std::pair<const char*, const char*> asked[] = {
+        {"-h", "usage: mousectl COMMAND"},
+        {"--help", "usage: mousectl COMMAND"},
+        {"help", "usage: mousectl COMMAND"},
+        {"rename --help", "usage: mousectl rename macro|gun FOLDER [NAME] NEW_NAME"},
+        {"export -h", "usage: mousectl export profile|macro"},
+        {"set bullet -h", "usage: mousectl set bullet"},
+    };
+    for (const auto& [arguments, usage] : asked) {
+        const CommandRun run = Invoke(arguments);
+        EXPECT_EQ(run.exit_code, 0) << arguments << run.err;
+        EXPECT_TRUE(Has(run.out, usage)) << arguments << "\n" << run.out;
+    }
+    EXPECT_FALSE(fs::exists(home_.path() / "Data"));
+}
+
 } // namespace
 } // namespace mousecfg::testing

@@ -213,9 +213,17 @@ int RunRename(const Args& args) {
                 return Fail(change.error());
             }
             if (!change->changed) {
-                std::cout << "nothing to do: the new name differs from the old one in letter case "
-                             "only\n";
-                return 0;
+                // Names compare ignoring case, and the rename keeps the name
+                // as it is (as the name dialog does): that is not what was
+                // asked unless the spelling is already the same.
+                const std::string now = Text(words.size() == 3 ? change->folder : change->name);
+                if (now == Text(new_name)) {
+                    std::cout << "nothing to do: the name is " << now << " already\n";
+                    return 0;
+                }
+                return Fail("letter case alone is not changed (names compare ignoring case); "
+                            "the name stays " +
+                            now);
             }
             std::cout << "renamed " << before << " to "
                       << Text(words.size() == 3 ? change->folder : change->name) << "\n";

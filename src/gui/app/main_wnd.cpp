@@ -219,9 +219,16 @@ void CMainWnd::ShowAtStart(bool command_line_empty) {
         hide();
 }
 
+// Without a usable plug-in no mouse can ever be found: the message says
+// that, not "plug in the mouse".
+bool CMainWnd::PluginMissing() const {
+    return !device_ || !device_->library().present();
+}
+
 void CMainWnd::BringForward() {
     if (!device_ || !device_->usable()) {
-        dialogs_->Ask(this, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
+        dialogs_->Ask(this, QLatin1String(kWarningTitleKey),
+                      QLatin1String(PluginMissing() ? kPluginMissingKey : kNoDeviceMessageKey));
         return;
     }
     if (isMinimized())
@@ -309,8 +316,9 @@ void CMainWnd::UpdateDeviceState() {
     if (!label)
         return;
     const bool usable = device_ && device_->usable();
-    SetTextKey(label, usable ? QStringLiteral("device_connected_text")
-                             : QStringLiteral("device_absent_text"));
+    SetTextKey(label, usable            ? QStringLiteral("device_connected_text")
+                      : PluginMissing() ? QStringLiteral("device_plugin_absent_text")
+                                        : QStringLiteral("device_absent_text"));
     label->setProperty("connected", usable);
     label->style()->unpolish(label);
     label->style()->polish(label);

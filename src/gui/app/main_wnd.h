@@ -34,6 +34,7 @@ inline constexpr char kMainWindowClassName[] = "Mouse Driver";
 inline constexpr char kSaveFailedKey[] = "save_failed_text";
 inline constexpr char kDownloadRefusedKey[] = "download_refused_text";
 inline constexpr char kStoreUnreadableKey[] = "store_unreadable_text";
+inline constexpr char kPluginMissingKey[] = "device_plugin_missing_text";
 
 class CMainWnd : public WindowImplBase, public PageContext {
     Q_OBJECT
@@ -100,6 +101,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
 
     void SelectPage(const QString& selector);
     void UpdateDeviceState();
+    bool PluginMissing() const;
 
     bool OnTray(const WindowMessage& message);
     bool OnMenuCommand(const WindowMessage& message);

@@ -185,11 +185,19 @@ void CProfileBar::Import() {
     if (file.isEmpty())
         return;
     LoadedStores& stores = context_.Stores();
-    const auto imported = ImportProfile(stores.profiles, file.toStdU16String(), context_.Store());
+    ImportFault fault = ImportFault::kNone;
+    const auto imported =
+        ImportProfile(stores.profiles, file.toStdU16String(), context_.Store(), &fault);
     if (!imported) {
+        if (fault == ImportFault::kNotSaved) {
+            context_.ReportSaveFailure(Error{imported.error()});
+            return;
+        }
         DebugTrace("%s\r\n", imported.error().c_str());
         context_.Dialogs().Tell(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
-                                QLatin1String(kImportFailedKey));
+                                QLatin1String(fault == ImportFault::kUnreadable
+                                                  ? kImportUnreadableKey
+                                                  : kImportFailedKey));
         return;
     }
     AddItem(ProfileName(stores.profiles[*imported]));

@@ -221,6 +221,21 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
         EXPECT_EQ(Asked(), std::vector<QString>{kImportFailedKey});
         ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
     }
+    // A file that cannot be read, and a list that cannot be saved, are told
+    // as what they are.
+    Asked().clear();
+    ASSERT_TRUE(QDir(Path(".")).mkdir("folder.pbin"));
+    dialogs_->files = {Path("folder.pbin")};
+    SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
+    EXPECT_EQ(Asked(), std::vector<QString>{kImportUnreadableKey});
+    Asked().clear();
+    QFile::remove(Path("Data/profile.bin"));
+    ASSERT_TRUE(QDir(Path("Data")).mkdir("profile.bin"));
+    dialogs_->files = {Path("mine.pbin")};
+    SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
+    EXPECT_EQ(Asked(), std::vector<QString>{kSaveFailedKey});
+    ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
+    ASSERT_TRUE(QDir(Path("Data")).rmdir("profile.bin"));
     // Cancelled dialogs change nothing.
     SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
     SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
