@@ -40,11 +40,6 @@ std::string PlainText(std::string_view language_key) {
 }
 
 // #RRGGBB of a stored 0x00BBGGRR colour.
-std::string ColorText(std::uint32_t stored) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", StoredColorToUi(stored) & 0xFFFFFFu);
-    return text;
-}
 
 const char* OnOff(std::int32_t flag) {
     return flag != 0 ? "on" : "off";
@@ -89,6 +84,12 @@ std::string Number(std::int64_t value) {
 }
 
 } // namespace
+
+std::string ColorText(std::uint32_t stored) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", StoredColorToUi(stored) & 0xFFFFFFu);
+    return text;
+}
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
