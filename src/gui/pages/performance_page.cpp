@@ -7,11 +7,13 @@
 #include "pages/page_controls.h"
 #include "settings/performance_edit.h"
 #include "uikit/controls.h"
+#include "uikit/language.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <array>
 
 namespace mousecfg {
@@ -67,9 +69,8 @@ void SetValue(QAbstractSlider* slider, int value) {
         slider->setValue(value);
 }
 
-void SetText(QLabel* label, const QString& text) {
-    if (label)
-        label->setText(text);
+void SetText(QWidget* control, const QString& text) {
+    SetPlainText(control, text);
 }
 
 void SetVisible(QWidget* widget, bool visible) {
@@ -113,6 +114,15 @@ void CPerformancePage::InitPage() {
 }
 
 void CPerformancePage::ApplySensorLimits() {
+    // A DPI can be typed where the sensor's stages have DPI texts.
+    const bool typed = StagesShowDpi(SensorId());
+    for (int k = 1; k <= kDpiStageCount; ++k) {
+        if (auto* edit = Control<QLineEdit>(NumberedName(kStageValue, k))) {
+            edit->setReadOnly(!typed);
+            QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                             [this, k] { OnStageDpiTyped(k - 1); });
+        }
+    }
     const auto limits = StageSliderLimits(SensorId());
     if (!limits)
         return; // the skin's limits stay
@@ -177,7 +187,7 @@ void CPerformancePage::ShowStage(int stage) {
     const int k = stage + 1;
     const std::int32_t value = profile.dpi_value[stage];
     SetValue(Slider(NumberedName(kStageSlider, k)), value);
-    SetText(Control<QLabel>(NumberedName(kStageValue, k)),
+    SetText(Control(NumberedName(kStageValue, k)),
             QString::fromStdString(DpiText(SensorId(), value)));
     if (auto* color = Control<CColorButton>(NumberedName(kStageColor, k)))
         color->SetColor(StoredColorToUi(profile.dpi_color[stage]));
@@ -263,8 +273,25 @@ void CPerformancePage::OnSliderReleased(const Notification& n) {
 
 void CPerformancePage::StoreStageValue(int stage, int value) {
     Profile().dpi_value[stage] = value;
-    SetText(Control<QLabel>(NumberedName(kStageValue, stage + 1)),
+    SetText(Control(NumberedName(kStageValue, stage + 1)),
             QString::fromStdString(DpiText(SensorId(), value)));
+}
+
+// Typed text becomes the nearest value the sensor has, and shows the DPI
+// stored; text that is no number puts the stored DPI back.
+void CPerformancePage::OnStageDpiTyped(int stage) {
+    auto* edit = Control<QLineEdit>(NumberedName(kStageValue, stage + 1));
+    if (!edit || !edit->isModified() || loading_)
+        return;
+    bool number = false;
+    const qlonglong dpi = edit->text().trimmed().toLongLong(&number);
+    const auto value = number ? NearestStageValue(SensorId(), dpi) : std::nullopt;
+    if (!value) {
+        ShowStage(stage);
+        return;
+    }
+    StoreStageValue(stage, *value);
+    SetValue(Slider(NumberedName(kStageSlider, stage + 1)), *value);
 }
 
 void CPerformancePage::PickStageColor(int stage) {

@@ -44,6 +44,7 @@ class CPerformancePage final : public CSettingPage {
     void ShowLiftOffSwitch();
 
     void StoreStageValue(int stage, int value);
+    void OnStageDpiTyped(int stage);
     void PickStageColor(int stage);
 
     ProfileRecord& Profile() const { return Context().CurrentProfile(); }
