@@ -63,7 +63,7 @@ int RunApply(const Args&) {
     }
 
     const StoreFiles store;
-    LoadedStores stores = store.LoadAll(description.SensorId, u"Profile");
+    LoadedStores stores = store.LoadAll(description.sensor_id, u"Profile");
     for (const std::string& problem : stores.problems) {
         std::cerr << "mousectl: " << problem << "\n";
     }

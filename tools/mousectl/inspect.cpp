@@ -115,7 +115,7 @@ int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& by
     }
     const std::string extension = Lower(path.extension().string());
     for (const ExchangeFileKind& kind :
-         {RecordKind<Record>::kItemFile, RecordKind<Record>::kFolderFile}) {
+         {RecordKind<Record>::kKind.item_file, RecordKind<Record>::kKind.folder_file}) {
         if (extension != "." + std::string(kind.extension)) {
             continue;
         }
@@ -129,7 +129,7 @@ int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& by
 std::optional<std::int32_t> SensorOption(const Args& args) {
     const auto text = args.option("--sensor");
     if (!text) {
-        return LoadDeviceDescription().SensorId;
+        return LoadDeviceDescription().sensor_id;
     }
     std::int32_t sensor = 0;
     const char* end = text->data() + text->size();

@@ -279,43 +279,44 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::string DeviceIds(const mousecfg::DeviceDescription& description) {
-    return Hex(description.VendorId, 4) + ":" + Hex(description.ProductId, 4);
+    return Hex(description.vendor_id, 4) + ":" + Hex(description.product_id, 4);
 }
 
 void PrintDescription(std::ostream& out, const DeviceDescription& d) {
-    out << "vendor id: " << Hex(d.VendorId, 4) << "\n"
-        << "product id: " << Hex(d.ProductId, 4) << "\n"
-        << "sensor: " << d.SensorId << "\n"
-        << "lift-off: " << (d.HasLiftOff() ? "adjustable" : "fixed") << ", range " << d.LiftOffMin
-        << ".." << d.LiftOffMax << ", codes " << HexBytes(d.LiftOffCodes) << "\n"
-        << "expected firmware: " << d.ExpectedFirmwareHigh << "." << d.ExpectedFirmwareLow
-        << " (check " << (d.FirmwareCheckOn ? "on" : "off") << ")\n"
-        << "scrambling: " << (d.ScrambleOn ? "on (six-character key set)" : "off") << "\n"
+    out << "vendor id: " << Hex(d.vendor_id, 4) << "\n"
+        << "product id: " << Hex(d.product_id, 4) << "\n"
+        << "sensor: " << d.sensor_id << "\n"
+        << "lift-off: " << (d.lift_off_supported ? "adjustable" : "fixed") << ", range "
+        << d.lift_off_min << ".." << d.lift_off_max << ", codes " << HexBytes(d.lift_off_codes)
+        << "\n"
+        << "expected firmware: " << d.expected_firmware_high << "." << d.expected_firmware_low
+        << " (check " << (d.firmware_check_on ? "on" : "off") << ")\n"
+        << "scrambling: " << (d.scramble_on ? "on (six-character key set)" : "off") << "\n"
         << "fixed buttons:\n";
-    for (std::size_t slot = 0; slot < d.FixedButtonTable.size(); ++slot) {
-        out << "  " << SlotName(static_cast<int>(slot)) << ": "
-            << HexBytes(d.FixedButtonTable[slot]) << "\n";
+    for (std::size_t slot = 0; slot < d.fixed_buttons.size(); ++slot) {
+        out << "  " << SlotName(static_cast<int>(slot)) << ": " << HexBytes(d.fixed_buttons[slot])
+            << "\n";
     }
 }
 
 std::string DescriptionJson(const DeviceDescription& d) {
     std::vector<std::string> fixed;
-    for (const auto& entry : d.FixedButtonTable) {
+    for (const auto& entry : d.fixed_buttons) {
         fixed.push_back(JsonString(HexBytes(entry)));
     }
     return JsonObject()
-        .Add("VendorId", Hex(d.VendorId, 4))
-        .Add("ProductId", Hex(d.ProductId, 4))
-        .Add("SensorId", d.SensorId)
-        .Add("LiftOffSupported", d.LiftOffSupported)
-        .Add("LiftOffMin", d.LiftOffMin)
-        .Add("LiftOffMax", d.LiftOffMax)
-        .Add("LiftOffCodes", HexBytes(d.LiftOffCodes))
-        .AddRaw("FixedButtonTable", JsonArray(fixed))
-        .Add("ExpectedFirmwareHigh", d.ExpectedFirmwareHigh)
-        .Add("ExpectedFirmwareLow", d.ExpectedFirmwareLow)
-        .Add("FirmwareCheckOn", d.FirmwareCheckOn)
-        .Add("ScrambleOn", d.ScrambleOn)
+        .Add("vendor_id", Hex(d.vendor_id, 4))
+        .Add("product_id", Hex(d.product_id, 4))
+        .Add("sensor_id", d.sensor_id)
+        .Add("lift_off_supported", d.lift_off_supported)
+        .Add("lift_off_min", d.lift_off_min)
+        .Add("lift_off_max", d.lift_off_max)
+        .Add("lift_off_codes", HexBytes(d.lift_off_codes))
+        .AddRaw("fixed_buttons", JsonArray(fixed))
+        .Add("expected_firmware_high", d.expected_firmware_high)
+        .Add("expected_firmware_low", d.expected_firmware_low)
+        .Add("firmware_check_on", d.firmware_check_on)
+        .Add("scramble_on", d.scramble_on)
         .str();
 }
 

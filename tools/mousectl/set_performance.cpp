@@ -96,7 +96,7 @@ int RunStage(const Args& args) {
         if (!value && !color && !args.flag("--active"))
             return Error{"give --dpi, --value, --color or --active"};
         if (value) {
-            const auto stage_value = StageValue(args, scope.description.SensorId);
+            const auto stage_value = StageValue(args, scope.description.sensor_id);
             if (!stage_value)
                 return Error{stage_value.error()};
             profile.dpi_value[stage] = *stage_value;
@@ -111,7 +111,7 @@ int RunStage(const Args& args) {
             if (Status active = SetActiveStage(profile, stage); !active)
                 return Error{active.error()};
         }
-        return StageText(profile, scope.description.SensorId, stage);
+        return StageText(profile, scope.description.sensor_id, stage);
     });
 }
 

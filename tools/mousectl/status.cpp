@@ -39,11 +39,11 @@ const char* MatchText(FirmwareMatch match) {
 }
 
 std::string ExpectedText(const DeviceDescription& d) {
-    if (d.ExpectedFirmwareHigh < 0 || d.ExpectedFirmwareLow < 0) {
+    if (d.expected_firmware_high < 0 || d.expected_firmware_low < 0) {
         return "none";
     }
-    return Hex(static_cast<uint32_t>(d.ExpectedFirmwareHigh), 2) + "." +
-           Hex(static_cast<uint32_t>(d.ExpectedFirmwareLow), 2);
+    return Hex(static_cast<uint32_t>(d.expected_firmware_high), 2) + "." +
+           Hex(static_cast<uint32_t>(d.expected_firmware_low), 2);
 }
 
 struct StatusReport {
@@ -57,9 +57,9 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
     if (json) {
         std::cout << JsonObject()
                          .AddRaw("present", "true")
-                         .Add("vendor_id", Hex(d.VendorId, 4))
-                         .Add("product_id", Hex(d.ProductId, 4))
-                         .AddRaw("scrambled", d.ScrambleOn ? "true" : "false")
+                         .Add("vendor_id", Hex(d.vendor_id, 4))
+                         .Add("product_id", Hex(d.product_id, 4))
+                         .AddRaw("scrambled", d.scramble_on ? "true" : "false")
                          .Add("firmware", FirmwareText(report.firmware))
                          .Add("expected_firmware", ExpectedText(d))
                          .Add("firmware_check", MatchText(report.firmware.match))
@@ -69,7 +69,7 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
         return;
     }
     std::cout << "device    present (" << DeviceIds(d) << ", "
-              << (d.ScrambleOn ? "scrambled" : "plain") << " frames)\n"
+              << (d.scramble_on ? "scrambled" : "plain") << " frames)\n"
               << "firmware  " << FirmwareText(report.firmware) << " (expected " << ExpectedText(d)
               << ": " << MatchText(report.firmware.match) << ")\n"
               << "status    " << status << "\n";
@@ -99,7 +99,7 @@ int RunStatus(const Args& args) {
     Print(description, report, args.flag("--json"));
     if (!report.status.ok && report.firmware.match == FirmwareMatch::kUnreadable) {
         std::cerr << "mousectl: the mouse answers no query"
-                  << (description.ScrambleOn ? "; does it use the Password of Data.ini?" : "")
+                  << (description.scramble_on ? "; does it use the Password of Data.ini?" : "")
                   << "\n";
     }
     return 0;

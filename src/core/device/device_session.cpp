@@ -28,7 +28,7 @@ StartOutcome DeviceSession::OpenDeviceAtStart() {
 }
 
 bool DeviceSession::OpenForDownload() {
-    link_.SelectDevice(description_.VendorId, description_.ProductId);
+    link_.SelectDevice(description_.vendor_id, description_.product_id);
     link_.OpenFeatureDevice();
     return link_.OpenReportDevice();
 }

@@ -190,7 +190,7 @@ void CMainWnd::InitPages() {
 
 void CMainWnd::LoadStores() {
     store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
-    stores_ = store_->LoadAll(description_.SensorId,
+    stores_ = store_->LoadAll(description_.sensor_id,
                               LangText(QStringLiteral("profile_text")).toStdU16String());
     for (const std::string& problem : stores_.problems)
         DebugTrace("%s\r\n", problem.c_str());
@@ -453,7 +453,7 @@ bool CMainWnd::OnToMacroPage(const WindowMessage& message) {
 
 // Shows or updates the overlay and restarts its 2000 ms.
 bool CMainWnd::OnShowDpi(const WindowMessage& message) {
-    const QString text = DpiOverlayText(description_.SensorId, static_cast<int>(message.lParam));
+    const QString text = DpiOverlayText(description_.sensor_id, static_cast<int>(message.lParam));
     dpi_timer_.start();
     if (dpi_msg_) {
         dpi_msg_->SetText(text);

@@ -181,7 +181,7 @@ void CLightPage::OnComponentEdited(const Notification& n) {
     for (const auto& [name, component] : kEdits) {
         if (n.name != QLatin1String(name))
             continue;
-        const ColorComponentEdit typed = ParseColorComponent(edit->text().toStdString());
+        const ColorComponentEdit typed = ParseColorComponent(edit->text().toStdU16String());
         if (typed.rewrite)
             edit->setText(QString::number(typed.value));
         const std::uint32_t argb =

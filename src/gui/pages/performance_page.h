@@ -48,7 +48,7 @@ class CPerformancePage final : public CSettingPage {
     void PickStageColor(int stage);
 
     ProfileRecord& Profile() const { return Context().CurrentProfile(); }
-    std::int32_t SensorId() const { return Context().Description().SensorId; }
+    std::int32_t SensorId() const { return Context().Description().sensor_id; }
     QAbstractSlider* Slider(const QString& name) const;
 
     bool loading_ = false;

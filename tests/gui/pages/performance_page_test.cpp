@@ -28,8 +28,8 @@ struct PerformancePage : testing::AttachedPage<CPerformancePage> {
                              const std::function<void(testing::FakePageContext&)>& prepare = {})
         : AttachedPage(PageId::Performance, sensor, [&](testing::FakePageContext& c) {
               // The shipped mouse: lift-off positions 0..2.
-              c.MutableDescription().LiftOffSupported = 1;
-              c.MutableDescription().LiftOffMax = 2;
+              c.MutableDescription().lift_off_supported = true;
+              c.MutableDescription().lift_off_max = 2;
               if (prepare)
                   prepare(c);
           }) {}
@@ -193,14 +193,15 @@ TEST(PerformancePage, SliderLimitsFollowTheSensor) {
 }
 
 TEST(PerformancePage, LiftOffAreaFromTheDescription) {
-    PerformancePage without(
-        3335, [](testing::FakePageContext& c) { c.MutableDescription().LiftOffSupported = 0; });
+    PerformancePage without(3335, [](testing::FakePageContext& c) {
+        c.MutableDescription().lift_off_supported = false;
+    });
     EXPECT_TRUE(without.Find("lift_of_distance_ver")->isHidden());
 
     PerformancePage page(3335, [](testing::FakePageContext& c) {
-        c.MutableDescription().LiftOffSupported = 1;
-        c.MutableDescription().LiftOffMin = 1;
-        c.MutableDescription().LiftOffMax = 3;
+        c.MutableDescription().lift_off_supported = true;
+        c.MutableDescription().lift_off_min = 1;
+        c.MutableDescription().lift_off_max = 3;
     });
     EXPECT_FALSE(page.Find("lift_of_distance_ver")->isHidden());
     EXPECT_EQ(page.Slider("lift_of_distance_slider")->minimum(), 1);
