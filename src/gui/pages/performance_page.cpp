@@ -12,7 +12,6 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <array>
 
@@ -69,10 +68,6 @@ void SetValue(QAbstractSlider* slider, int value) {
         slider->setValue(value);
 }
 
-void SetText(QWidget* control, const QString& text) {
-    SetPlainText(control, text);
-}
-
 void SetVisible(QWidget* widget, bool visible) {
     if (widget)
         widget->setVisible(visible);
@@ -110,11 +105,13 @@ void CPerformancePage::InitPage() {
         SetRange(Slider(QLatin1String(slider.name)), slider.range);
     SetRange(Slider(QLatin1String(kKeyResponseSlider)), kKeyResponseRange);
     ApplySensorLimits();
+    WireDpiEntries();
     ApplyLiftOffArea();
 }
 
-void CPerformancePage::ApplySensorLimits() {
-    // A DPI can be typed where the sensor's stages have DPI texts.
+// A DPI can be typed where the sensor's stages show one; Enter or leaving
+// the field stores it.
+void CPerformancePage::WireDpiEntries() {
     const bool typed = StagesShowDpi(SensorId());
     for (int k = 1; k <= kDpiStageCount; ++k) {
         if (auto* edit = Control<QLineEdit>(NumberedName(kStageValue, k))) {
@@ -123,15 +120,20 @@ void CPerformancePage::ApplySensorLimits() {
                              [this, k] { OnStageDpiTyped(k - 1); });
         }
     }
+}
+
+void CPerformancePage::ApplySensorLimits() {
     const auto limits = StageSliderLimits(SensorId());
     if (!limits)
         return; // the skin's limits stay
     for (int k = 1; k <= kDpiStageCount; ++k) {
         SetRange(Slider(NumberedName(kStageSlider, k)), {limits->minimum, limits->maximum});
-        SetText(Control<QLabel>(NumberedName(kStageLeft, k)),
-                QString::fromUtf8(limits->left_text.data(), qsizetype(limits->left_text.size())));
-        SetText(Control<QLabel>(NumberedName(kStageRight, k)),
-                QString::fromUtf8(limits->right_text.data(), qsizetype(limits->right_text.size())));
+        SetPlainText(
+            Control(NumberedName(kStageLeft, k)),
+            QString::fromUtf8(limits->left_text.data(), qsizetype(limits->left_text.size())));
+        SetPlainText(
+            Control(NumberedName(kStageRight, k)),
+            QString::fromUtf8(limits->right_text.data(), qsizetype(limits->right_text.size())));
     }
 }
 
@@ -187,8 +189,8 @@ void CPerformancePage::ShowStage(int stage) {
     const int k = stage + 1;
     const std::int32_t value = profile.dpi_value[stage];
     SetValue(Slider(NumberedName(kStageSlider, k)), value);
-    SetText(Control(NumberedName(kStageValue, k)),
-            QString::fromStdString(DpiText(SensorId(), value)));
+    SetPlainText(Control(NumberedName(kStageValue, k)),
+                 QString::fromStdString(DpiText(SensorId(), value)));
     if (auto* color = Control<CColorButton>(NumberedName(kStageColor, k)))
         color->SetColor(StoredColorToUi(profile.dpi_color[stage]));
 }
@@ -196,7 +198,7 @@ void CPerformancePage::ShowStage(int stage) {
 void CPerformancePage::ShowKeyResponse() {
     const int ms = Profile().key_response_ms;
     SetValue(Slider(QLatin1String(kKeyResponseSlider)), ms);
-    SetText(Control<QLabel>(QLatin1String(kKeyResponseLabel)), KeyResponseText(ms));
+    SetPlainText(Control(QLatin1String(kKeyResponseLabel)), KeyResponseText(ms));
 }
 
 void CPerformancePage::ShowLiftOffSwitch() {
@@ -254,7 +256,7 @@ bool CPerformancePage::OnSliderFollowed(const Notification& n) {
     }
     if (n.name == QLatin1String(kKeyResponseSlider)) {
         Profile().key_response_ms = static_cast<std::uint8_t>(value);
-        SetText(Control<QLabel>(QLatin1String(kKeyResponseLabel)), KeyResponseText(value));
+        SetPlainText(Control(QLatin1String(kKeyResponseLabel)), KeyResponseText(value));
         return true;
     }
     return false;
@@ -273,8 +275,8 @@ void CPerformancePage::OnSliderReleased(const Notification& n) {
 
 void CPerformancePage::StoreStageValue(int stage, int value) {
     Profile().dpi_value[stage] = value;
-    SetText(Control(NumberedName(kStageValue, stage + 1)),
-            QString::fromStdString(DpiText(SensorId(), value)));
+    SetPlainText(Control(NumberedName(kStageValue, stage + 1)),
+                 QString::fromStdString(DpiText(SensorId(), value)));
 }
 
 // Typed text becomes the nearest value the sensor has, and shows the DPI

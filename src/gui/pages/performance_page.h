@@ -36,6 +36,7 @@ class CPerformancePage final : public CSettingPage {
     bool OnSliderFollowed(const Notification& n);
 
     void ApplySensorLimits();
+    void WireDpiEntries();
     void ApplyLiftOffArea();
     void ShowStageRows(int inUse);
     void SelectStage(int stage);
