@@ -39,19 +39,18 @@ std::string PlainText(std::string_view language_key) {
     return std::string(language_key);
 }
 
-// #RRGGBB of a stored 0x00BBGGRR colour.
-std::string ColorText(std::uint32_t stored) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", StoredColorToUi(stored) & 0xFFFFFFu);
-    return text;
-}
-
 std::string SlotName(int slot) {
     const char* layer = slot < kButtonsPerLayer ? "office" : "game";
     return std::string(layer) + " " + std::to_string(slot % kButtonsPerLayer + 1);
 }
 
 } // namespace
+
+std::string ColorText(std::uint32_t stored) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", StoredColorToUi(stored) & 0xFFFFFFu);
+    return text;
+}
 
 JsonObject& JsonObject::AddRaw(std::string_view key, const std::string& json) {
     if (!body_.empty()) {
