@@ -15,12 +15,7 @@ constexpr NameDialogTexts kTexts = {{
 
 CGunNameWnd::CGunNameWnd(QWidget* owner, const GunLibrary& library, UserDialogs& dialogs,
                          LibraryNameRequest request)
-    : CLibraryNameWnd(
-          owner, kTexts,
-          [&library, request](const std::u16string& typed) {
-              return library.CheckName(request.mode, request.folder, request.name, typed);
-          },
-          dialogs, request) {}
+    : CLibraryNameWnd(owner, kTexts, LibraryNameCheck(library, request), dialogs, request) {}
 
 std::optional<std::u16string> CGunNameWnd::Ask(QWidget* owner, const GunLibrary& library,
                                                UserDialogs& dialogs, LibraryNameRequest request) {

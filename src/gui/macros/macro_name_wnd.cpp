@@ -15,12 +15,7 @@ constexpr NameDialogTexts kTexts = {{
 
 CMacroNameWnd::CMacroNameWnd(QWidget* owner, const MacroLibrary& library, UserDialogs& dialogs,
                              LibraryNameRequest request)
-    : CLibraryNameWnd(
-          owner, kTexts,
-          [&library, request](const std::u16string& typed) {
-              return library.CheckName(request.mode, request.folder, request.name, typed);
-          },
-          dialogs, request) {}
+    : CLibraryNameWnd(owner, kTexts, LibraryNameCheck(library, request), dialogs, request) {}
 
 std::optional<std::u16string> CMacroNameWnd::Ask(QWidget* owner, const MacroLibrary& library,
                                                  UserDialogs& dialogs, LibraryNameRequest request) {

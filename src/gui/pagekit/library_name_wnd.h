@@ -70,4 +70,12 @@ class CLibraryNameWnd : public WindowImplBase {
     std::u16string accepted_;
 };
 
+// The check of `library` (a macro or gun library) for the request's mode.
+template <class Library>
+CLibraryNameWnd::NameCheck LibraryNameCheck(const Library& library, LibraryNameRequest request) {
+    return [&library, request = std::move(request)](const std::u16string& typed) {
+        return library.CheckName(request.mode, request.folder, request.name, typed);
+    };
+}
+
 } // namespace mousecfg
