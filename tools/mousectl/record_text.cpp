@@ -50,11 +50,6 @@ const char* OnOff(std::int32_t flag) {
     return flag != 0 ? "on" : "off";
 }
 
-std::string SlotName(int slot) {
-    const char* layer = slot < kButtonsPerLayer ? "office" : "game";
-    return std::string(layer) + " " + std::to_string(slot % kButtonsPerLayer + 1);
-}
-
 std::string ButtonJson(const ButtonEntry& entry) {
     JsonObject json;
     json.Add("button_index", entry.button_index)
@@ -89,6 +84,11 @@ std::string Number(std::int64_t value) {
 }
 
 } // namespace
+
+std::string SlotName(int slot) {
+    const char* layer = slot < kButtonsPerLayer ? "office" : "game";
+    return std::string(layer) + " " + std::to_string(slot % kButtonsPerLayer + 1);
+}
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";

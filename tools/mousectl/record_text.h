@@ -37,6 +37,9 @@ std::string HexBytes(std::span<const std::uint8_t> bytes);
 // The description's USB ids, "vvvv:pppp".
 std::string DeviceIds(const mousecfg::DeviceDescription& description);
 
+// A button slot (0..31) as users count it: "office 1" .. "game 16".
+std::string SlotName(int slot);
+
 // What a button does, e.g. "dpi_up" or "shortcut Ctrl+Alt+Delete".
 std::string ActionText(const mousecfg::ButtonEntry& entry);
 
