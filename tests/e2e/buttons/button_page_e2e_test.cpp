@@ -1,0 +1,129 @@
+// The button page end to end: the program on the simulated mouse under a real
+// X server, a slot clicked with the real pointer, an item picked from the
+// action menu with the keyboard, Apply clicked, and the new code found in the
+// mouse's key table (its state file) and in the saved profile.
+
+#include "model/profile_record.h"
+#include "model/record_file.h"
+#include "support/kit_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace mousecfg::testing {
+namespace {
+
+constexpr int kStartMs = 15000;
+
+// Where things lie in the window (main.ui, buttonpage.ui): the page's
+// container starts at (240, 112); slot control 6 ("button6_btn", office
+// button 6) at (42, 262) in it, 132 x 32; "btn_apply" at (20, 510), 180 x 44.
+const QPoint kSlot6{240 + 42 + 66, 112 + 262 + 16};
+const QPoint kApply{20 + 90, 510 + 22};
+
+QString RunTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+void ClickInWindow(const QString& window, QPoint at) {
+    ASSERT_EQ(
+        QProcess::execute("xdotool", {"mousemove", "--window", window, QString::number(at.x()),
+                                      QString::number(at.y()), "click", "1"}),
+        0);
+    QTest::qWait(400);
+}
+
+void Keys(const QStringList& keys) {
+    for (const QString& key : keys) {
+        ASSERT_EQ(QProcess::execute("xdotool", {"key", key}), 0);
+        QTest::qWait(150);
+    }
+}
+
+// Entry `slot` of the key table in the simulated mouse's state file.
+QString KeyTableEntry(const QString& stateFile, int slot) {
+    QFile file(stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression table(R"re("key_table": \[([^\]]*)\])re");
+    const auto match = table.match(QString::fromUtf8(file.readAll()));
+    if (!match.hasMatch())
+        return {};
+    const QStringList entries = match.captured(1).split(u',');
+    return slot < entries.size() ? entries[slot].trimmed().remove(u'"') : QString();
+}
+
+TEST(ButtonPageE2E, AMenuItemChosenForASlotReachesTheMouseOnApply) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString build = QStringLiteral(MOUSECFG_BUILD_HOME);
+    QDir home(scratch.filePath("home"));
+    ASSERT_TRUE(home.mkpath("Data"));
+    for (const char* entry : {"res", "Language", "logo.png", "Torvane.so"})
+        ASSERT_TRUE(QFile::link(build + "/" + entry, home.filePath(entry)));
+    ASSERT_TRUE(QFile::copy(build + "/Data.ini", home.filePath("Data.ini")));
+    ASSERT_TRUE(QFile::copy(build + "/Data/Default.pbin", home.filePath("Data/Default.pbin")));
+    const QString state = scratch.filePath("state.json");
+
+    QProcess program;
+    struct Ender {
+        QProcess& process;
+        ~Ender() {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    } ender{program};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MOUSECFG_HOME", home.path());
+    env.insert("TMPDIR", scratch.path());
+    env.insert("VMOUSE_PRESENT", "1");
+    env.insert("VMOUSE_STATE", state);
+    env.remove("MOUSECFG_LANG");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(MOUSECFG_BUILD_HOME "/mousecfg"), {});
+    ASSERT_TRUE(program.waitForStarted(kStartMs));
+
+    QString window;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window =
+                RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Gaming Mouse Settings$"})
+                    .section('\n', 0, 0);
+            return !window.isEmpty();
+        },
+        kStartMs));
+    QTest::qWait(800);
+    ASSERT_NE(KeyTableEntry(state, 5), u"07000300") << "not sent before Apply";
+
+    ClickInWindow(window, kSlot6);
+    // The action menu: its second group is DPI, whose first item is "dpi_cycle".
+    Keys({"Down", "Down", "Right", "Return"});
+    ClickInWindow(window, kApply);
+
+    EXPECT_TRUE(WaitFor([&] { return KeyTableEntry(state, 5) == u"07000300"; }, kStartMs))
+        << KeyTableEntry(state, 5).toStdString();
+    EXPECT_EQ(KeyTableEntry(state, 6), u"07000200") << "office button 7 keeps DPI down";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            QFile file(home.filePath("Data/profile.bin"));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray bytes = file.readAll();
+            const auto records = RecordsFromBytes<ProfileRecord>(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));
+            return records.size() == 1 && records[0].buttons[5].action_id == 6;
+        },
+        kStartMs))
+        << "the applied profile is saved";
+}
+
+} // namespace
+} // namespace mousecfg::testing
