@@ -22,8 +22,8 @@ constexpr int kStartMs = 15000;
 
 // Where things lie in the window (main.ui, buttonpage.ui): the page's
 // container starts at (240, 112); slot control 6 ("button6_btn", office
-// button 6) at (42, 262) in it, 132 x 32; "btn_apply" at (20, 510), 180 x 44.
-const QPoint kSlot6{240 + 42 + 66, 112 + 262 + 16};
+// button 6) at (42, 262) in it, 148 x 32; "btn_apply" at (20, 510), 180 x 44.
+const QPoint kSlot6{240 + 42 + 74, 112 + 262 + 16};
 const QPoint kApply{20 + 90, 510 + 22};
 
 QString RunTool(const QString& program, const QStringList& args) {
