@@ -22,12 +22,12 @@ namespace {
 
 DeviceDescription Description() {
     DeviceDescription d;
-    d.SensorId = 3335;
-    d.LiftOffSupported = 1;
-    d.LiftOffCodes = {1, 2, 3, 0, 0, 0, 0, 0};
-    d.ScrambleOn = true;
-    d.ScrambleKey = {'Q', 'v', '4', '#', 't', 'Z'};
-    for (auto& entry : d.FixedButtonTable) {
+    d.sensor_id = 3335;
+    d.lift_off_supported = true;
+    d.lift_off_codes = {1, 2, 3, 0, 0, 0, 0, 0};
+    d.scramble_on = true;
+    d.scramble_key = {'Q', 'v', '4', '#', 't', 'Z'};
+    for (auto& entry : d.fixed_buttons) {
         entry[kFixedButtonUseProfile] = 1;
     }
     return d;
@@ -107,7 +107,7 @@ DeviceLibrary LoadSimulatedMouse() {
 class SimulatedMouse {
   public:
     SimulatedMouse() : library_(LoadSimulatedMouse()), link_(library_, description_, sleeper_) {
-        link_.SelectDevice(description_.VendorId, description_.ProductId);
+        link_.SelectDevice(description_.vendor_id, description_.product_id);
         link_.OpenFeatureDevice();
         present_ = link_.OpenReportDevice();
     }

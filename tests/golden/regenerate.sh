@@ -6,6 +6,6 @@
 #   tests/golden/regenerate.sh BUILD_DIR
 set -eu
 build=${1:?usage: $0 BUILD_DIR}
-MOUSECFG_REGENERATE_GOLDEN=1 "$build/tests/test_core_download" \
+MOUSECFG_REGENERATE_GOLDEN=1 "$build/tests/test_core_device" \
   --gtest_filter='GoldenTest.Macros*:GoldenTest.Patterns*'
 git -C "$(dirname "$0")" diff --stat -- .

@@ -148,14 +148,12 @@ TEST_F(MousectlButtons, ModeAndTheListOfSlots) {
     Expect0("set button 6 select_macro Games Reload");
     const std::string listing = Expect0("buttons").out;
     EXPECT_TRUE(Has(listing, "button mode: game")) << listing;
-    EXPECT_TRUE(Has(listing, "   6  office 6: select_macro: macro Games-Reload")) << listing;
-    EXPECT_TRUE(Has(listing, "  17  game 1: send_gun")) << listing;
-    EXPECT_TRUE(Has(listing, "  32  game 16: scroll_down")) << listing;
+    EXPECT_TRUE(Has(listing, "office 6: action select_macro: macro Games-Reload")) << listing;
+    EXPECT_TRUE(Has(listing, "game 1: action send_gun")) << listing;
+    EXPECT_TRUE(Has(listing, "game 16: action scroll_down")) << listing;
     const std::string json = Expect0("buttons --json").out;
-    EXPECT_TRUE(Has(json, R"({"slot":17,"layer":"game","button":1,"action_id":25,)"
-                          R"("item":"send_gun","action":"send_gun"})"))
-        << json;
-    EXPECT_TRUE(Has(json, R"("button_mode":"game")")) << json;
+    EXPECT_TRUE(Has(json, R"({"button_index":16,"action_id":25,"action":"send_gun",)")) << json;
+    EXPECT_TRUE(Has(json, R"({"profile":0,"button_mode":1,)")) << json;
     EXPECT_TRUE(Has(Expect0("set mode office").out, "button mode: office"));
     EXPECT_EQ(Profile().button_mode, 0);
 }

@@ -3,7 +3,7 @@
 // of its own (MOUSECFG_HOME = a fresh temporary folder).
 
 #include "core/config/temp_folder.h"
-#include "core/macros/library_fixture.h"
+#include "core/library/library_fixture.h"
 
 #include <array>
 #include <cstdio>

@@ -97,7 +97,7 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
 }
 
 TEST_F(MousectlLibrary, InspectDecodesActionsAndBullets) {
-    MacroRecord macro = RecordKind<MacroRecord>::NewItem();
+    MacroRecord macro = RecordKind<MacroRecord>::kKind.new_item();
     WriteName(macro.folder_name, u"Keys");
     WriteName(macro.macro_name, u"combo");
     macro.action_count = 3;
@@ -118,7 +118,7 @@ TEST_F(MousectlLibrary, InspectDecodesActionsAndBullets) {
         Has(json, R"({"code":4,"kind":1,"delay_ms":30,"x":0,"y":0,"text":"A down, 30 ms"})"))
         << json;
 
-    GunRecord gun = RecordKind<GunRecord>::NewItem();
+    GunRecord gun = RecordKind<GunRecord>::kKind.new_item();
     gun.bullet_count = 200; // more than a record holds: only 30 are shown
     gun.bullets[29] = {-3, 7, {0, 0}, 40};
     WriteFileBytes(Path("g.gbin"), BytesFromRecords(std::span(&gun, 1)));

@@ -9,9 +9,8 @@
 // is missing nothing is sent and no file is written.
 
 #include "command.h"
-#include "common/sleeper.h"
 #include "config/device_description.h"
-#include "device/worker.h"
+#include "device/device_session.h"
 #include "model/store_files.h"
 #include "record_text.h"
 
@@ -51,39 +50,30 @@ class Completion {
     bool done_ = false;
 };
 
-// Runs one download of PROFILE on the worker and waits for it.
-WireTally RunDownload(const DownloadContext& context, const ProfileRecord& profile) {
-    Completion completion;
-    DownloadWorker worker(context, std::nullopt, Completion::Post, &completion);
-    worker.RequestDownload(profile);
-    completion.Wait();
-    return worker.LastTally();
-}
-
 int RunApply(const Args&) {
     const DeviceDescription description = LoadDeviceDescription();
-    const DeviceLibrary library = DeviceLibrary::LoadFromProgramFolder();
-    if (!library.present()) {
-        return Fail("device plug-in unavailable: " + library.absence_reason());
+    Completion completion;
+    DeviceSession session(description, Completion::Post, &completion);
+    session.BindLibrary();
+    if (!session.library().present()) {
+        return Fail("device plug-in unavailable: " + session.library().absence_reason());
     }
-    RealSleeper sleeper;
-    DeviceLink link(library, description, sleeper);
-    link.SelectDevice(description.VendorId, description.ProductId);
-    link.OpenFeatureDevice();
-    if (!link.OpenReportDevice()) {
+    if (!session.OpenForDownload()) {
         return Fail("no mouse " + DeviceIds(description) + " found; nothing sent");
     }
 
     const StoreFiles store;
-    LoadedStores stores = store.LoadAll(description.SensorId, u"Profile");
+    LoadedStores stores = store.LoadAll(description.sensor_id, u"Profile");
     for (const std::string& problem : stores.problems) {
         std::cerr << "mousectl: " << problem << "\n";
     }
     const auto index = static_cast<size_t>(stores.index.current_profile_index);
 
-    NullPointerSettings pointer;
     const auto start = std::chrono::steady_clock::now();
-    const WireTally tally = RunDownload({link, description, pointer}, stores.profiles[index]);
+    session.StartWorker(std::nullopt);
+    session.RequestDownload(stores.profiles[index]);
+    completion.Wait();
+    const WireTally tally = session.LastTally();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
 

@@ -245,18 +245,6 @@ int RunSetMode(const Args& args) {
     });
 }
 
-std::string ButtonJson(const ProfileRecord& profile, int slot) {
-    const ButtonEntry& entry = profile.buttons[slot];
-    return JsonObject()
-        .Add("slot", slot + 1)
-        .Add("layer", LayerOfSlot(slot) == ButtonLayer::kOffice ? "office" : "game")
-        .Add("button", slot % kButtonsPerLayer + 1)
-        .Add("action_id", entry.action_id)
-        .Add("item", MenuItemName(entry.action_id))
-        .Add("action", ActionText(entry))
-        .str();
-}
-
 int RunButtons(const Args& args) {
     return WithStores([&args](StoreSession& session) {
         const auto& profiles = session.loaded.profiles;
@@ -269,23 +257,18 @@ int RunButtons(const Args& args) {
             index = static_cast<std::size_t>(*number);
         }
         const ProfileRecord& profile = profiles[index];
-        const char* mode = ShownLayer(profile) == ButtonLayer::kOffice ? "office" : "game";
-        if (args.flag("--json")) {
-            std::vector<std::string> buttons;
-            for (int slot = 0; slot < kButtonCount; ++slot)
-                buttons.push_back(ButtonJson(profile, slot));
-            std::cout << JsonObject()
-                             .Add("profile", static_cast<std::int64_t>(index))
-                             .Add("button_mode", mode)
-                             .AddRaw("buttons", JsonArray(buttons))
-                             .str()
-                      << "\n";
-            return 0;
-        }
-        std::cout << "profile " << index << ", button mode: " << mode << "\n";
+        std::vector<RecordView> buttons;
         for (int slot = 0; slot < kButtonCount; ++slot)
-            std::cout << "  " << (slot < 9 ? " " : "") << slot + 1 << "  " << SlotName(slot) << ": "
-                      << ActionText(profile.buttons[slot]) << "\n";
+            buttons.push_back(ButtonView(profile.buttons[slot], slot));
+        RecordView view;
+        view.Number("profile", static_cast<std::int64_t>(index), "profile")
+            .Number("button_mode", profile.button_mode, "button mode",
+                    ShownLayer(profile) == ButtonLayer::kOffice ? "office" : "game")
+            .Records("buttons", std::move(buttons), "buttons");
+        if (args.flag("--json"))
+            std::cout << view.Json() << "\n";
+        else
+            view.Print(std::cout);
         return 0;
     });
 }

@@ -34,7 +34,7 @@ std::string LowerExtension(const fs::path& path) {
 }
 
 template <class Record> std::string Word() {
-    return std::string(RecordKind<Record>::kItemWord);
+    return std::string(RecordKind<Record>::kKind.item_word);
 }
 
 template <class Record>
@@ -140,8 +140,8 @@ int ExportLibrary(StoreSession& session, const std::vector<std::string>& words, 
     using Kind = RecordKind<Record>;
     const FolderLibrary<Record>& library = LibraryOf<Record>(session);
     const bool folder = words.size() == 3;
-    const fs::path path =
-        ExportPath(words.back(), folder ? Kind::kFolderFile.extension : Kind::kItemFile.extension);
+    const fs::path path = ExportPath(words.back(), folder ? Kind::kKind.folder_file.extension
+                                                          : Kind::kKind.item_file.extension);
     if (folder) {
         return Exported(library.ExportFolder(Utf8ToUtf16(words[1]), path, protect), path);
     }

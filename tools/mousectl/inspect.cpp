@@ -78,11 +78,11 @@ void PrintProfiles(std::span<const ProfileRecord> profiles, std::int32_t sensor,
     std::vector<std::string> items;
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         if (json) {
-            items.push_back(ProfileJson(profiles[i], sensor));
+            items.push_back(ProfileView(profiles[i], sensor).Json());
         } else {
             std::cout << (i == 0 ? "" : "\n") << "profile " << i + 1 << " of " << profiles.size()
                       << "\n";
-            PrintProfile(std::cout, profiles[i], sensor);
+            ProfileView(profiles[i], sensor).Print(std::cout);
         }
     }
     if (json) {
@@ -115,7 +115,7 @@ int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& by
     }
     const std::string extension = Lower(path.extension().string());
     for (const ExchangeFileKind& kind :
-         {RecordKind<Record>::kItemFile, RecordKind<Record>::kFolderFile}) {
+         {RecordKind<Record>::kKind.item_file, RecordKind<Record>::kKind.folder_file}) {
         if (extension != "." + std::string(kind.extension)) {
             continue;
         }
@@ -129,7 +129,7 @@ int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& by
 std::optional<std::int32_t> SensorOption(const Args& args) {
     const auto text = args.option("--sensor");
     if (!text) {
-        return LoadDeviceDescription().SensorId;
+        return LoadDeviceDescription().sensor_id;
     }
     std::int32_t sensor = 0;
     const char* end = text->data() + text->size();
@@ -159,9 +159,9 @@ int RunInspect(const Args& args) {
         }
         const DeviceDescription description = LoadDeviceDescription(path.parent_path());
         if (json) {
-            std::cout << DescriptionJson(description) << "\n";
+            std::cout << DescriptionView(description).Json() << "\n";
         } else {
-            PrintDescription(std::cout, description);
+            DescriptionView(description).Print(std::cout);
         }
         return 0;
     }
@@ -180,7 +180,8 @@ int RunInspect(const Args& args) {
                         " bytes; Data.bin holds exactly 8");
         }
         const CurrentIndexRecord index = RecordsFromBytes<CurrentIndexRecord>(*bytes)[0];
-        json ? void(std::cout << IndexJson(index) << "\n") : PrintIndex(std::cout, index);
+        json ? void(std::cout << IndexView(index).Json() << "\n")
+             : IndexView(index).Print(std::cout);
         return 0;
     }
     case FileKind::kOneProfile:

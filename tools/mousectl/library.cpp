@@ -40,7 +40,7 @@ template <class Run> int WithLibrary(const std::string& word, Run run) {
 }
 
 template <class Record> std::string Word() {
-    return std::string(RecordKind<Record>::kItemWord);
+    return std::string(RecordKind<Record>::kKind.item_word);
 }
 
 template <class Record> std::string ItemText(const LibraryChange& change) {

@@ -46,77 +46,11 @@ std::string ColorText(std::uint32_t stored) {
     return text;
 }
 
-const char* OnOff(std::int32_t flag) {
-    return flag != 0 ? "on" : "off";
-}
-
-std::string ButtonJson(const ButtonEntry& entry) {
-    JsonObject json;
-    json.Add("button_index", entry.button_index)
-        .Add("action_id", entry.action_id)
-        .Add("action", ActionText(entry))
-        .Add("assigned_folder", Utf16ToUtf8(ReadName(entry.assigned_folder)))
-        .Add("assigned_name", Utf16ToUtf8(ReadName(entry.assigned_name)))
-        .Add("gun_index", entry.gun_index)
-        .Add("macro_index", entry.macro_index)
-        .Add("macro_mode", entry.macro_mode)
-        .Add("shortcut_modifiers", entry.shortcut_modifiers)
-        .Add("shortcut_key", entry.shortcut_key)
-        .Add("event_count", entry.event_count)
-        .Add("loop_count", entry.loop_count)
-        .Add("assign_color", ColorText(entry.assign_color))
-        .Add("fire_click_times", entry.fire_click_times)
-        .Add("fire_click_delay", entry.fire_click_delay);
-    return json.str();
-}
-
-template <class T, std::size_t N, class Format>
-std::string JsonList(const T (&values)[N], Format format) {
-    std::vector<std::string> items;
-    for (const T& value : values) {
-        items.push_back(format(value));
-    }
-    return JsonArray(items);
-}
-
-std::string Number(std::int64_t value) {
-    return std::to_string(value);
-}
-
 } // namespace
 
 std::string SlotName(int slot) {
     const char* layer = slot < kButtonsPerLayer ? "office" : "game";
     return std::string(layer) + " " + std::to_string(slot % kButtonsPerLayer + 1);
-}
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonArray(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i != 0) {
-            out += ',';
-        }
-        out += items[i];
-    }
-    return out + "]";
 }
 
 JsonObject& JsonObject::AddRaw(std::string_view key, const std::string& json) {
@@ -166,98 +100,97 @@ std::string ReportRateText(std::int32_t report_rate_index) {
     return std::to_string(ReportRateOf(report_rate_index).hertz) + " Hz";
 }
 
-void PrintProfile(std::ostream& out, const ProfileRecord& profile, std::int32_t sensor_id) {
-    out << "name: " << Utf16ToUtf8(ReadName(profile.profile_name)) << "\n";
-    out << "sensor: " << sensor_id << "\n";
-    out << "pointer: speed " << profile.pointer_speed << ", precision "
-        << OnOff(profile.enhance_pointer) << ", scroll lines " << profile.scroll_lines
-        << (profile.scroll_one_page != 0 ? " (one page)" : "") << ", double-click speed "
-        << profile.double_click_speed << "\n";
-    out << "report rate: option " << profile.report_rate_index << " ("
-        << ReportRateText(profile.report_rate_index) << ")\n";
-    out << "dpi stages: " << int(profile.dpi_stage_count) << " in use, active stage "
-        << profile.dpi_stage_index + 1 << "\n";
+RecordView ButtonView(const ButtonEntry& entry, int slot) {
+    RecordView view;
+    view.Title(SlotName(slot))
+        .Number("button_index", entry.button_index)
+        .Number("action_id", entry.action_id)
+        .Text("action", ActionText(entry), "action")
+        .Text("assigned_folder", Utf16ToUtf8(ReadName(entry.assigned_folder)))
+        .Text("assigned_name", Utf16ToUtf8(ReadName(entry.assigned_name)))
+        .Number("gun_index", entry.gun_index)
+        .Number("macro_index", entry.macro_index)
+        .Number("macro_mode", entry.macro_mode)
+        .Number("shortcut_modifiers", entry.shortcut_modifiers)
+        .Number("shortcut_key", entry.shortcut_key)
+        .Number("event_count", entry.event_count)
+        .Number("loop_count", entry.loop_count)
+        .Text("assign_color", ColorText(entry.assign_color))
+        .Number("fire_click_times", entry.fire_click_times)
+        .Number("fire_click_delay", entry.fire_click_delay);
+    return view;
+}
+
+namespace {
+
+RecordView StageView(const ProfileRecord& profile, int stage, std::int32_t sensor_id) {
+    const std::int32_t value = profile.dpi_value[stage];
+    const std::string dpi = DpiText(sensor_id, value);
+    RecordView view;
+    view.Title("stage " + std::to_string(stage + 1))
+        .Number("dpi_value", value, "value",
+                std::to_string(value) + (dpi.empty() ? "" : " = " + dpi + " DPI"))
+        .Number("dpi_value_y", profile.dpi_value_y[stage])
+        .Text("dpi_text", dpi)
+        .Switch("dpi_stage_enable", profile.dpi_stage_enable[stage], "enabled")
+        .Text("dpi_color", ColorText(profile.dpi_color[stage]), "colour");
+    return view;
+}
+
+} // namespace
+
+RecordView ProfileView(const ProfileRecord& profile, std::int32_t sensor_id) {
+    std::vector<RecordView> stages;
     for (int i = 0; i < kDpiStageCount; ++i) {
-        const std::string dpi = DpiText(sensor_id, profile.dpi_value[i]);
-        out << "  stage " << i + 1 << ": value " << profile.dpi_value[i]
-            << (dpi.empty() ? "" : " = " + dpi + " DPI") << ", colour "
-            << ColorText(profile.dpi_color[i]) << ", " << OnOff(profile.dpi_stage_enable[i])
-            << "\n";
+        stages.push_back(StageView(profile, i, sensor_id));
     }
-    out << "lighting: effect " << profile.light_mode << ", colour mode " << profile.color_mode
-        << ", colour " << ColorText(profile.light_color) << ", brightness "
-        << profile.light_brightness << ", speed " << profile.light_speed << ", length "
-        << profile.light_length << "\n";
-    out << "cycle colours:";
-    for (const std::uint32_t color : profile.cycle_color) {
-        out << " " << ColorText(color);
-    }
-    out << "\n";
-    out << "lift-off: distance " << profile.lift_off_distance << ", "
-        << OnOff(profile.lift_off_enable) << "\n";
-    out << "key response: " << int(profile.key_response_ms) << " ms\n";
-    out << "button mode: " << (profile.button_mode == 0 ? "office" : "game") << "\n";
-    out << "buttons:\n";
+    std::vector<RecordView> buttons;
     for (int slot = 0; slot < kButtonCount; ++slot) {
-        out << "  " << SlotName(slot) << ": " << ActionText(profile.buttons[slot]) << "\n";
+        buttons.push_back(ButtonView(profile.buttons[slot], slot));
     }
+    std::vector<std::int64_t> cycle_enable;
+    std::vector<std::string> cycle_colors;
+    for (int i = 0; i < kCycleColorCount; ++i) {
+        cycle_enable.push_back(profile.cycle_color_enable[i]);
+        cycle_colors.push_back(ColorText(profile.cycle_color[i]));
+    }
+    RecordView view;
+    view.Text("profile_name", Utf16ToUtf8(ReadName(profile.profile_name)), "name")
+        .Number("sensor", sensor_id, "sensor")
+        .Number("pointer_speed", profile.pointer_speed, "pointer speed")
+        .Switch("enhance_pointer", profile.enhance_pointer, "enhance precision")
+        .Number("scroll_lines", profile.scroll_lines, "scroll lines")
+        .Switch("scroll_one_page", profile.scroll_one_page, "one page per notch")
+        .Number("double_click_speed", profile.double_click_speed, "double-click speed")
+        .Number("report_rate_index", profile.report_rate_index, "report rate option")
+        .Text("report_rate", ReportRateText(profile.report_rate_index), "report rate")
+        .Number("dpi_stage_index", profile.dpi_stage_index, "active stage",
+                std::to_string(std::int64_t{profile.dpi_stage_index} + 1))
+        .Number("dpi_stage_count", profile.dpi_stage_count, "stages in use")
+        .Records("dpi_stages", std::move(stages), "dpi stages")
+        .Number("light_mode", profile.light_mode, "lighting effect")
+        .Number("light_brightness", profile.light_brightness, "brightness")
+        .Number("light_speed", profile.light_speed, "speed")
+        .Number("color_mode", profile.color_mode, "colour mode")
+        .Number("light_length", profile.light_length, "length")
+        .Text("light_color", ColorText(profile.light_color), "colour")
+        .Switches("cycle_color_enable", cycle_enable, "cycle colours in use")
+        .Strings("cycle_color", std::move(cycle_colors), "cycle colours")
+        .Number("lift_off_distance", profile.lift_off_distance, "lift-off distance")
+        .Switch("lift_off_enable", profile.lift_off_enable, "lift-off")
+        .Number("key_response_ms", profile.key_response_ms, "key response",
+                std::to_string(profile.key_response_ms) + " ms")
+        .Number("button_mode", profile.button_mode, "button mode",
+                profile.button_mode == 0 ? "office" : "game")
+        .Records("buttons", std::move(buttons), "buttons");
+    return view;
 }
 
-std::string ProfileJson(const ProfileRecord& profile, std::int32_t sensor_id) {
-    std::vector<std::string> stages;
-    for (int i = 0; i < kDpiStageCount; ++i) {
-        stages.push_back(JsonObject()
-                             .Add("dpi_value", profile.dpi_value[i])
-                             .Add("dpi_value_y", profile.dpi_value_y[i])
-                             .Add("dpi_text", DpiText(sensor_id, profile.dpi_value[i]))
-                             .Add("dpi_stage_enable", profile.dpi_stage_enable[i])
-                             .Add("dpi_color", ColorText(profile.dpi_color[i]))
-                             .str());
-    }
-    std::vector<std::string> buttons;
-    for (const ButtonEntry& entry : profile.buttons) {
-        buttons.push_back(ButtonJson(entry));
-    }
-    JsonObject json;
-    json.Add("profile_name", Utf16ToUtf8(ReadName(profile.profile_name)))
-        .Add("sensor", sensor_id)
-        .Add("pointer_speed", profile.pointer_speed)
-        .Add("scroll_lines", profile.scroll_lines)
-        .Add("double_click_speed", profile.double_click_speed)
-        .Add("enhance_pointer", profile.enhance_pointer)
-        .Add("scroll_one_page", profile.scroll_one_page)
-        .Add("report_rate_index", profile.report_rate_index)
-        .Add("report_rate", ReportRateText(profile.report_rate_index))
-        .Add("dpi_stage_index", profile.dpi_stage_index)
-        .Add("dpi_stage_count", profile.dpi_stage_count)
-        .AddRaw("dpi_stages", JsonArray(stages))
-        .Add("light_mode", profile.light_mode)
-        .Add("light_brightness", profile.light_brightness)
-        .Add("light_speed", profile.light_speed)
-        .Add("color_mode", profile.color_mode)
-        .Add("light_length", profile.light_length)
-        .Add("light_color", ColorText(profile.light_color))
-        .AddRaw("cycle_color_enable", JsonList(profile.cycle_color_enable, Number))
-        .AddRaw("cycle_color", JsonList(profile.cycle_color,
-                                        [](std::uint32_t c) { return JsonString(ColorText(c)); }))
-        .Add("lift_off_distance", profile.lift_off_distance)
-        .Add("lift_off_enable", profile.lift_off_enable)
-        .Add("key_response_ms", profile.key_response_ms)
-        .Add("button_mode", profile.button_mode)
-        .AddRaw("buttons", JsonArray(buttons));
-    return json.str();
-}
-
-void PrintIndex(std::ostream& out, const CurrentIndexRecord& index) {
-    out << "current_profile_index: " << index.current_profile_index << "\n"
-        << "reserved: " << index.reserved << "\n";
-}
-
-std::string IndexJson(const CurrentIndexRecord& index) {
-    return JsonObject()
-        .Add("current_profile_index", index.current_profile_index)
-        .Add("reserved", index.reserved)
-        .str();
+RecordView IndexView(const CurrentIndexRecord& index) {
+    RecordView view;
+    view.Number("current_profile_index", index.current_profile_index, "current_profile_index")
+        .Number("reserved", index.reserved, "reserved");
+    return view;
 }
 
 std::string Hex(std::uint32_t value, int width) {
@@ -278,44 +211,31 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::string DeviceIds(const mousecfg::DeviceDescription& description) {
-    return Hex(description.VendorId, 4) + ":" + Hex(description.ProductId, 4);
+    return Hex(description.vendor_id, 4) + ":" + Hex(description.product_id, 4);
 }
 
-void PrintDescription(std::ostream& out, const DeviceDescription& d) {
-    out << "vendor id: " << Hex(d.VendorId, 4) << "\n"
-        << "product id: " << Hex(d.ProductId, 4) << "\n"
-        << "sensor: " << d.SensorId << "\n"
-        << "lift-off: " << (d.HasLiftOff() ? "adjustable" : "fixed") << ", range " << d.LiftOffMin
-        << ".." << d.LiftOffMax << ", codes " << HexBytes(d.LiftOffCodes) << "\n"
-        << "expected firmware: " << d.ExpectedFirmwareHigh << "." << d.ExpectedFirmwareLow
-        << " (check " << (d.FirmwareCheckOn ? "on" : "off") << ")\n"
-        << "scrambling: " << (d.ScrambleOn ? "on (six-character key set)" : "off") << "\n"
-        << "fixed buttons:\n";
-    for (std::size_t slot = 0; slot < d.FixedButtonTable.size(); ++slot) {
-        out << "  " << SlotName(static_cast<int>(slot)) << ": "
-            << HexBytes(d.FixedButtonTable[slot]) << "\n";
+RecordView DescriptionView(const DeviceDescription& d) {
+    std::vector<RecordView> fixed;
+    for (std::size_t slot = 0; slot < d.fixed_buttons.size(); ++slot) {
+        RecordView entry;
+        entry.Title(SlotName(static_cast<int>(slot)))
+            .Text("bytes", HexBytes(d.fixed_buttons[slot]), "bytes");
+        fixed.push_back(std::move(entry));
     }
-}
-
-std::string DescriptionJson(const DeviceDescription& d) {
-    std::vector<std::string> fixed;
-    for (const auto& entry : d.FixedButtonTable) {
-        fixed.push_back(JsonString(HexBytes(entry)));
-    }
-    return JsonObject()
-        .Add("VendorId", Hex(d.VendorId, 4))
-        .Add("ProductId", Hex(d.ProductId, 4))
-        .Add("SensorId", d.SensorId)
-        .Add("LiftOffSupported", d.LiftOffSupported)
-        .Add("LiftOffMin", d.LiftOffMin)
-        .Add("LiftOffMax", d.LiftOffMax)
-        .Add("LiftOffCodes", HexBytes(d.LiftOffCodes))
-        .AddRaw("FixedButtonTable", JsonArray(fixed))
-        .Add("ExpectedFirmwareHigh", d.ExpectedFirmwareHigh)
-        .Add("ExpectedFirmwareLow", d.ExpectedFirmwareLow)
-        .Add("FirmwareCheckOn", d.FirmwareCheckOn)
-        .Add("ScrambleOn", d.ScrambleOn)
-        .str();
+    RecordView view;
+    view.Text("vendor_id", Hex(d.vendor_id, 4), "vendor id")
+        .Text("product_id", Hex(d.product_id, 4), "product id")
+        .Number("sensor_id", d.sensor_id, "sensor")
+        .Switch("lift_off_supported", d.lift_off_supported, "lift-off setting")
+        .Number("lift_off_min", d.lift_off_min, "lift-off minimum")
+        .Number("lift_off_max", d.lift_off_max, "lift-off maximum")
+        .Text("lift_off_codes", HexBytes(d.lift_off_codes), "lift-off codes")
+        .Records("fixed_buttons", std::move(fixed), "fixed buttons")
+        .Number("expected_firmware_high", d.expected_firmware_high, "expected firmware high")
+        .Number("expected_firmware_low", d.expected_firmware_low, "expected firmware low")
+        .Switch("firmware_check_on", d.firmware_check_on, "firmware check")
+        .Switch("scramble_on", d.scramble_on, "scrambling");
+    return view;
 }
 
 } // namespace mousectl

@@ -5,6 +5,7 @@
 #include "config/device_description.h"
 #include "model/profile_record.h"
 #include "model/store_files.h"
+#include "record_view.h"
 
 #include <cstdint>
 #include <ostream>
@@ -27,9 +28,6 @@ class JsonObject {
     std::string body_;
 };
 
-std::string JsonString(std::string_view text);
-std::string JsonArray(const std::vector<std::string>& items);
-
 // Lower-case hex of VALUE, zero-padded to WIDTH digits ("04d9").
 std::string Hex(std::uint32_t value, int width);
 // Bytes as two-digit hex separated by spaces ("01 00 f0").
@@ -50,14 +48,10 @@ std::string KeyText(std::uint8_t key_code);
 // "125 Hz" .. "1000 Hz" for the report rate option.
 std::string ReportRateText(std::int32_t report_rate_index);
 
-void PrintProfile(std::ostream& out, const mousecfg::ProfileRecord& profile,
-                  std::int32_t sensor_id);
-std::string ProfileJson(const mousecfg::ProfileRecord& profile, std::int32_t sensor_id);
-
-void PrintIndex(std::ostream& out, const mousecfg::CurrentIndexRecord& index);
-std::string IndexJson(const mousecfg::CurrentIndexRecord& index);
-
-void PrintDescription(std::ostream& out, const mousecfg::DeviceDescription& description);
-std::string DescriptionJson(const mousecfg::DeviceDescription& description);
+// The records as mousectl shows them, as text (Print) or JSON (Json).
+RecordView ButtonView(const mousecfg::ButtonEntry& entry, int slot);
+RecordView ProfileView(const mousecfg::ProfileRecord& profile, std::int32_t sensor_id);
+RecordView IndexView(const mousecfg::CurrentIndexRecord& index);
+RecordView DescriptionView(const mousecfg::DeviceDescription& description);
 
 } // namespace mousectl

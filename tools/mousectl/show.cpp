@@ -16,7 +16,7 @@ using namespace mousecfg;
 
 int RunShow(const Args& args) {
     const DeviceDescription description = LoadDeviceDescription();
-    const LoadedStores stores = StoreFiles().LoadAll(description.SensorId, u"Profile");
+    const LoadedStores stores = StoreFiles().LoadAll(description.sensor_id, u"Profile");
     for (const std::string& problem : stores.problems) {
         std::cerr << "mousectl: " << problem << "\n";
     }
@@ -26,13 +26,13 @@ int RunShow(const Args& args) {
         std::cout << JsonObject()
                          .Add("profile", static_cast<std::int64_t>(index))
                          .Add("profiles", static_cast<std::int64_t>(stores.profiles.size()))
-                         .AddRaw("current", ProfileJson(profile, description.SensorId))
+                         .AddRaw("current", ProfileView(profile, description.sensor_id).Json())
                          .str()
                   << "\n";
         return 0;
     }
     std::cout << "profile " << index + 1 << " of " << stores.profiles.size() << "\n";
-    PrintProfile(std::cout, profile, description.SensorId);
+    ProfileView(profile, description.sensor_id).Print(std::cout);
     return 0;
 }
 

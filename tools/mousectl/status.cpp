@@ -4,9 +4,8 @@
 // fetched but not written back.
 
 #include "command.h"
-#include "common/sleeper.h"
 #include "config/device_description.h"
-#include "device/device_connection.h"
+#include "device/device_session.h"
 #include "device/device_status.h"
 #include "record_text.h"
 
@@ -40,11 +39,11 @@ const char* MatchText(FirmwareMatch match) {
 }
 
 std::string ExpectedText(const DeviceDescription& d) {
-    if (d.ExpectedFirmwareHigh < 0 || d.ExpectedFirmwareLow < 0) {
+    if (d.expected_firmware_high < 0 || d.expected_firmware_low < 0) {
         return "none";
     }
-    return Hex(static_cast<uint32_t>(d.ExpectedFirmwareHigh), 2) + "." +
-           Hex(static_cast<uint32_t>(d.ExpectedFirmwareLow), 2);
+    return Hex(static_cast<uint32_t>(d.expected_firmware_high), 2) + "." +
+           Hex(static_cast<uint32_t>(d.expected_firmware_low), 2);
 }
 
 struct StatusReport {
@@ -58,9 +57,9 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
     if (json) {
         std::cout << JsonObject()
                          .AddRaw("present", "true")
-                         .Add("vendor_id", Hex(d.VendorId, 4))
-                         .Add("product_id", Hex(d.ProductId, 4))
-                         .AddRaw("scrambled", d.ScrambleOn ? "true" : "false")
+                         .Add("vendor_id", Hex(d.vendor_id, 4))
+                         .Add("product_id", Hex(d.product_id, 4))
+                         .AddRaw("scrambled", d.scramble_on ? "true" : "false")
                          .Add("firmware", FirmwareText(report.firmware))
                          .Add("expected_firmware", ExpectedText(d))
                          .Add("firmware_check", MatchText(report.firmware.match))
@@ -70,7 +69,7 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
         return;
     }
     std::cout << "device    present (" << DeviceIds(d) << ", "
-              << (d.ScrambleOn ? "scrambled" : "plain") << " frames)\n"
+              << (d.scramble_on ? "scrambled" : "plain") << " frames)\n"
               << "firmware  " << FirmwareText(report.firmware) << " (expected " << ExpectedText(d)
               << ": " << MatchText(report.firmware.match) << ")\n"
               << "status    " << status << "\n";
@@ -78,29 +77,29 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
 
 int RunStatus(const Args& args) {
     const DeviceDescription description = LoadDeviceDescription();
-    const DeviceLibrary library = DeviceLibrary::LoadFromProgramFolder();
-    if (!library.present()) {
-        return Fail("device plug-in unavailable: " + library.absence_reason());
-    }
-    RealSleeper sleeper;
-    DeviceLink link(library, description, sleeper);
-    DeviceConnection connection(link, description);
     StatusReport report;
-    connection.SetStatusExchange(
-        [&report](DeviceLink& opened) { report.status = ReadDeviceStatus(opened); });
-    const StartOutcome outcome = connection.OpenDeviceAtStart(IgnoreDeviceMessages, nullptr);
-    if (outcome.present) {
-        report.firmware =
-            outcome.firmware ? *outcome.firmware : QueryFirmwareVersion(link, description);
-    }
-    library.Close_DevMonitor(); // stop the plug-in's watcher before the process ends
+    StartOutcome outcome;
+    {
+        DeviceSession session(description, IgnoreDeviceMessages, nullptr);
+        session.BindLibrary();
+        if (!session.library().present()) {
+            return Fail("device plug-in unavailable: " + session.library().absence_reason());
+        }
+        session.SetStatusExchange(
+            [&report](DeviceLink& opened) { report.status = ReadDeviceStatus(opened); });
+        outcome = session.OpenDeviceAtStart();
+        if (outcome.present) {
+            report.firmware = outcome.firmware ? *outcome.firmware
+                                               : QueryFirmwareVersion(session.link(), description);
+        }
+    } // the plug-in's watcher stops with the session, before the process ends
     if (!outcome.present) {
         return Fail("no mouse " + DeviceIds(description) + " found");
     }
     Print(description, report, args.flag("--json"));
     if (!report.status.ok && report.firmware.match == FirmwareMatch::kUnreadable) {
         std::cerr << "mousectl: the mouse answers no query"
-                  << (description.ScrambleOn ? "; does it use the Password of Data.ini?" : "")
+                  << (description.scramble_on ? "; does it use the Password of Data.ini?" : "")
                   << "\n";
     }
     return 0;

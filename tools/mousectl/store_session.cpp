@@ -13,7 +13,7 @@ namespace mousectl {
 using namespace mousecfg;
 
 StoreSession::StoreSession()
-    : loaded(store.LoadAll(LoadDeviceDescription().SensorId, u"Profile")),
+    : loaded(store.LoadAll(LoadDeviceDescription().sensor_id, u"Profile")),
       macros(loaded.macros, loaded.profiles, loaded.index.current_profile_index, store),
       guns(loaded.guns, loaded.profiles, loaded.index.current_profile_index, store) {}
 

@@ -46,10 +46,10 @@ std::optional<mousecfg::FrameKey> DefaultLinkKey() {
         return std::nullopt;
     }
     const mousecfg::DeviceDescription description = mousecfg::LoadDeviceDescription(folder);
-    if (!description.ScrambleOn) {
+    if (!description.scramble_on) {
         return std::nullopt;
     }
-    return description.ScrambleKey;
+    return description.scramble_key;
 }
 
 } // namespace

@@ -41,7 +41,7 @@ void ReadFixedButtons(const IniFile& ini, DeviceDescription& description) {
     for (size_t slot = 0; slot < kFixedButtonSlots; ++slot) {
         const std::string key = std::to_string(slot + 1);
         ScanBytesInto(ini, kButtonSection, key.c_str(), "%02x,%02x,%02x,%02x,%02x",
-                      description.FixedButtonTable[slot]);
+                      description.fixed_buttons[slot]);
     }
 }
 
@@ -60,10 +60,10 @@ void ReadDefaultProfile(const std::filesystem::path& path, ProfileRecord& record
 // Exactly six UTF-16 units switch scrambling on; anything else leaves the key alone.
 void ReadPassword(const IniFile& ini, DeviceDescription& description) {
     const std::u16string password = StringKey(ini, kDefaultSection, "Password");
-    description.ScrambleOn = password.size() == kScrambleKeyBytes;
-    if (description.ScrambleOn) {
+    description.scramble_on = password.size() == kScrambleKeyBytes;
+    if (description.scramble_on) {
         for (size_t i = 0; i < kScrambleKeyBytes; ++i) {
-            description.ScrambleKey[i] = static_cast<uint8_t>(password[i] & 0xFFu);
+            description.scramble_key[i] = static_cast<uint8_t>(password[i] & 0xFFu);
         }
     }
 }
@@ -74,23 +74,23 @@ DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
     const IniFile ini = IniFile::Load(folder / "Data.ini");
     DeviceDescription description;
 
-    ScanNumberInto(ini, "VID", "%04x", description.VendorId);
-    ScanNumberInto(ini, "PID", "%04x", description.ProductId);
-    description.SensorId = ini.GetInt(kDefaultSection, "Sensor", -1);
-    description.LiftOffSupported = ini.GetInt(kDefaultSection, "Distance", -1);
-    ScanNumberInto(ini, "Distance_Min", "%02x", description.LiftOffMin);
-    ScanNumberInto(ini, "Distance_Max", "%02x", description.LiftOffMax);
+    ScanNumberInto(ini, "VID", "%04x", description.vendor_id);
+    ScanNumberInto(ini, "PID", "%04x", description.product_id);
+    description.sensor_id = ini.GetInt(kDefaultSection, "Sensor", -1);
+    description.lift_off_supported = ini.GetInt(kDefaultSection, "Distance", 1) != 0;
+    ScanNumberInto(ini, "Distance_Min", "%02x", description.lift_off_min);
+    ScanNumberInto(ini, "Distance_Max", "%02x", description.lift_off_max);
     ReadFixedButtons(ini, description);
     ReadDefaultProfile(folder / "Data" / "Default.pbin", description.MutableDefaultProfile());
     ReadPassword(ini, description);
-    description.ExpectedFirmwareHigh = ini.GetInt(kDefaultSection, "Ver_H", -1);
-    description.ExpectedFirmwareLow = ini.GetInt(kDefaultSection, "Ver_L", -1);
+    description.expected_firmware_high = ini.GetInt(kDefaultSection, "Ver_H", -1);
+    description.expected_firmware_low = ini.GetInt(kDefaultSection, "Ver_L", -1);
     DebugTrace("m_iVer_H_: %02x, m_iVer_L_: %02x\r\n",
-               static_cast<unsigned>(description.ExpectedFirmwareHigh),
-               static_cast<unsigned>(description.ExpectedFirmwareLow));
-    description.FirmwareCheckOn = ini.GetInt(kDefaultSection, "Update", -1) != 0;
+               static_cast<unsigned>(description.expected_firmware_high),
+               static_cast<unsigned>(description.expected_firmware_low));
+    description.firmware_check_on = ini.GetInt(kDefaultSection, "Update", -1) != 0;
     ScanBytesInto(ini, kDefaultSection, "Distance_Value", "%d,%d,%d,%d,%d,%d,%d,%d",
-                  description.LiftOffCodes);
+                  description.lift_off_codes);
     return description;
 }
 

@@ -30,35 +30,34 @@ inline constexpr size_t kFixedButtonUseProfile = 4; // index of the "use profile
 
 struct DeviceDescription {
     // [Default] VID / PID, "%04x": selects the device on the bus.
-    uint32_t VendorId = kDefaultVendorId;
-    uint32_t ProductId = kDefaultProductId;
+    uint32_t vendor_id = kDefaultVendorId;
+    uint32_t product_id = kDefaultProductId;
     // [Default] Sensor: selects the DPI encoding, DPI text and defaults; -1 = none.
-    int32_t SensorId = -1;
-    // [Default] Distance: non-zero = lift-off and high-resolution commands are sent.
-    int32_t LiftOffSupported = -1;
+    int32_t sensor_id = -1;
+    // [Default] Distance: the mouse has a lift-off setting (lift-off and
+    // high-resolution commands are sent). Only "Distance=0" (or a value that
+    // is not a number) turns it off; a missing key leaves it on.
+    bool lift_off_supported = true;
     // [Default] Distance_Min / Distance_Max, "%02x": the lift-off slider range.
-    int32_t LiftOffMin = 0;
-    int32_t LiftOffMax = 0;
+    int32_t lift_off_min = 0;
+    int32_t lift_off_max = 0;
     // [Default] Distance_Value: the device code for each lift-off setting 0..7.
-    std::array<uint8_t, kLiftOffCodeCount> LiftOffCodes{};
+    std::array<uint8_t, kLiftOffCodeCount> lift_off_codes{};
     // [BUTTON] "1".."32", one entry per button slot of the profile.
-    std::array<FixedButtonEntry, kFixedButtonSlots> FixedButtonTable{};
+    std::array<FixedButtonEntry, kFixedButtonSlots> fixed_buttons{};
     // [Default] Ver_H / Ver_L: the firmware version this program expects; -1 never matches.
-    int32_t ExpectedFirmwareHigh = -1;
-    int32_t ExpectedFirmwareLow = -1;
+    int32_t expected_firmware_high = -1;
+    int32_t expected_firmware_low = -1;
     // [Default] Update: run the firmware check at start.
-    bool FirmwareCheckOn = true;
+    bool firmware_check_on = true;
     // [Default] Password of exactly six characters: frames are scrambled with
     // the low 8 bits of each character as key bytes K1..K6.
-    bool ScrambleOn = false;
-    std::array<uint8_t, kScrambleKeyBytes> ScrambleKey{};
+    bool scramble_on = false;
+    std::array<uint8_t, kScrambleKeyBytes> scramble_key{};
 
     // The factory-default profile record (Data/Default.pbin; missing bytes zero).
     const ProfileRecord& DefaultProfile() const { return default_profile_; }
     ProfileRecord& MutableDefaultProfile() { return default_profile_; }
-
-    // Non-zero "Distance" means the mouse has a lift-off setting.
-    bool HasLiftOff() const { return LiftOffSupported != 0; }
 
   private:
     ProfileRecord default_profile_{};

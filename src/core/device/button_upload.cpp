@@ -291,7 +291,7 @@ ButtonUpload BuildButtonUpload(const ProfileRecord& profile, const FixedButtons&
 
 void SendButtonData(DownloadChannel& channel, const DeviceDescription& description,
                     const ProfileRecord& profile) {
-    const ButtonUpload upload = BuildButtonUpload(profile, description.FixedButtonTable);
+    const ButtonUpload upload = BuildButtonUpload(profile, description.fixed_buttons);
     SendKeyTable(channel, upload.key_table);
     for (size_t n = 0; n < upload.macro_blocks.size(); ++n) {
         SendBlock(channel, static_cast<int>(n) + 1, upload.macro_blocks[n]);

@@ -14,7 +14,7 @@ void DeviceConnection::ExchangeStatus() {
 }
 
 StartOutcome DeviceConnection::OpenDeviceAtStart(MessageCallback callback, void* ctx) {
-    link_.SelectDevice(description_.VendorId, description_.ProductId);
+    link_.SelectDevice(description_.vendor_id, description_.product_id);
     link_.StartMonitor(callback, ctx);
     link_.OpenFeatureDevice();
     StartOutcome outcome;
@@ -22,7 +22,7 @@ StartOutcome DeviceConnection::OpenDeviceAtStart(MessageCallback callback, void*
     state_ = outcome.present ? ConnectionState::kConnected : ConnectionState::kNoDeviceAtStart;
     if (outcome.present) {
         ExchangeStatus();
-        if (description_.FirmwareCheckOn) {
+        if (description_.firmware_check_on) {
             outcome.firmware = QueryFirmwareVersion(link_, description_);
         }
     }

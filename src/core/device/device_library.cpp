@@ -1,16 +1,15 @@
 #include "device/device_library.h"
 
 #include "common/platform.h"
+#include "common/plugin_exports.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
-
-#include <type_traits>
 
 namespace mousecfg {
 namespace {
 
 // Every export of the plug-in, by the name it is looked up with.
-template <class Visitor> void ForEachExport(DeviceFunctions& f, Visitor&& visit) {
+constexpr auto kForEachExport = [](DeviceFunctions& f, auto&& visit) {
     visit("TorvaneAbiVersion", f.TorvaneAbiVersion);
     visit("Set_VIDPID", f.Set_VIDPID);
     visit("Open_DevMonitor", f.Open_DevMonitor);
@@ -23,18 +22,7 @@ template <class Visitor> void ForEachExport(DeviceFunctions& f, Visitor&& visit)
     visit("GetFeature", f.GetFeature);
     visit("WriteUSB", f.WriteUSB);
     visit("ReadUSB", f.ReadUSB);
-}
-
-// The first export the table lacks, or empty.
-std::string FirstMissingExport(DeviceFunctions functions) {
-    std::string missing;
-    ForEachExport(functions, [&missing](const char* name, auto entry) {
-        if (entry == nullptr && missing.empty()) {
-            missing = name;
-        }
-    });
-    return missing;
-}
+};
 
 } // namespace
 
@@ -49,16 +37,12 @@ DeviceLibrary DeviceLibrary::Absent(std::string reason) {
 
 DeviceLibrary DeviceLibrary::Load(const std::filesystem::path& file) {
     const std::string path = std::filesystem::absolute(file).string();
+    DeviceFunctions functions{};
     std::string error;
-    void* handle = platform::OpenLibrary(path, error);
+    void* handle = OpenPlugin(path, functions, kForEachExport, error);
     if (handle == nullptr) {
         return Absent("cannot load " + path + ": " + error);
     }
-    DeviceFunctions functions;
-    ForEachExport(functions, [handle](const char* name, auto& entry) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
-            platform::LibrarySymbol(handle, name));
-    });
     DeviceLibrary library = Bind(functions, path);
     if (!library.present()) {
         platform::CloseLibrary(handle); // nothing of it was ever called but its version
@@ -71,7 +55,8 @@ DeviceLibrary DeviceLibrary::LoadFromProgramFolder() {
 }
 
 DeviceLibrary DeviceLibrary::Bind(const DeviceFunctions& functions, const std::string& origin) {
-    if (const std::string missing = FirstMissingExport(functions); !missing.empty()) {
+    if (const std::string missing = FirstMissingExport(functions, kForEachExport);
+        !missing.empty()) {
         return Absent(origin + " lacks the export " + missing);
     }
     if (const int version = functions.TorvaneAbiVersion(); version != TORVANE_ABI_VERSION) {

@@ -4,8 +4,8 @@ namespace mousecfg {
 
 DeviceLink::DeviceLink(const DeviceLibrary& library, const DeviceDescription& description,
                        Sleeper& sleeper)
-    : library_(library), sleeper_(sleeper), scramble_on_(description.ScrambleOn),
-      key_(description.ScrambleKey) {}
+    : library_(library), sleeper_(sleeper), scramble_on_(description.scramble_on),
+      key_(description.scramble_key) {}
 
 bool DeviceLink::SendFrame(uint8_t command, const FrameParams& params, int accepted_pause_ms) {
     return SendFrame(BuildFrame(command, params), accepted_pause_ms);

@@ -29,7 +29,7 @@ void SendColorTable(DownloadChannel& channel, ColorTable table,
 }
 
 void SendLiftOff(DownloadChannel& channel, const DeviceDescription& d, const ProfileRecord& p) {
-    if (d.HasLiftOff()) {
+    if (d.lift_off_supported) {
         channel.Send(kCommandLiftOff, {LiftOffCode(d, p.lift_off_distance), p.key_response_ms}, 0);
     }
     channel.Pause(kAcceptedFramePauseMs);
@@ -47,7 +47,7 @@ WireTally DownloadSettings(const DownloadContext& context, const ProfileRecord& 
     SendSingleSettings(channel, profile);
     SendColorTable(channel, kColorTableCycle, profile.cycle_color);
     SendColorTable(channel, kColorTableDpi, profile.dpi_color);
-    SendDpiStages(channel, context.description.SensorId, profile);
+    SendDpiStages(channel, context.description.sensor_id, profile);
     SendButtonData(channel, context.description, profile);
     SendLiftOff(channel, context.description, profile);
     channel.Send(kCommandClosing, kClosingParams, 0);

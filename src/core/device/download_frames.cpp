@@ -90,10 +90,10 @@ std::array<uint8_t, 3> LightingEffectParams(const ProfileRecord& profile) {
 
 uint8_t LiftOffCode(const DeviceDescription& description, int32_t lift_off_distance) {
     if (lift_off_distance < 0 ||
-        lift_off_distance >= static_cast<int32_t>(description.LiftOffCodes.size())) {
+        lift_off_distance >= static_cast<int32_t>(description.lift_off_codes.size())) {
         return 0;
     }
-    return description.LiftOffCodes[static_cast<size_t>(lift_off_distance)];
+    return description.lift_off_codes[static_cast<size_t>(lift_off_distance)];
 }
 
 DataPacket ColorTablePacket(const uint32_t (&colors)[kDpiStageCount]) {

@@ -66,11 +66,11 @@ bool SendDpiStages(DownloadChannel& channel, int32_t sensor_id, const ProfileRec
 
 void SendHighResolutionMask(DownloadChannel& channel, const DeviceDescription& description,
                             const ProfileRecord& profile) {
-    const std::optional<int32_t> threshold = HighResolutionThreshold(description.SensorId);
+    const std::optional<int32_t> threshold = HighResolutionThreshold(description.sensor_id);
     if (!threshold) {
         return;
     }
-    if (description.HasLiftOff()) {
+    if (description.lift_off_supported) {
         channel.Send(kCommandHighResolutionMask, {0, HighResolutionMask(*threshold, profile)}, 0);
     }
     channel.Pause(kAcceptedFramePauseMs);

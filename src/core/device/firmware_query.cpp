@@ -17,12 +17,12 @@ FirmwareCheck QueryFirmwareVersion(DeviceLink& link, const DeviceDescription& de
     check.device_high = reply.frame[1];
     check.device_low = reply.frame[2];
     DebugTrace("m_iVer_H: %02x, m_iVer_L: %02x, iVer_H: %02x, iVer_L: %02x\r\n",
-               static_cast<unsigned>(description.ExpectedFirmwareHigh),
-               static_cast<unsigned>(description.ExpectedFirmwareLow), check.device_high,
+               static_cast<unsigned>(description.expected_firmware_high),
+               static_cast<unsigned>(description.expected_firmware_low), check.device_high,
                check.device_low);
     link.Pause(kFirmwareQueryPauseMs);
-    const bool same = check.device_high == description.ExpectedFirmwareHigh &&
-                      check.device_low == description.ExpectedFirmwareLow;
+    const bool same = check.device_high == description.expected_firmware_high &&
+                      check.device_low == description.expected_firmware_low;
     check.match = same ? FirmwareMatch::kMatch : FirmwareMatch::kMismatch;
     return check;
 }

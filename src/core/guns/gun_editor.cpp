@@ -1,5 +1,7 @@
 #include "guns/gun_editor.h"
 
+#include "model/edit_filters.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -59,36 +61,21 @@ BulletField FieldOf(BulletArrow arrow) {
     return RuleOf(arrow).field;
 }
 
-int FieldNumber(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - u'0'), 1LL + INT_MAX);
-    if (negative)
-        value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 int CorrectedFieldValue(BulletField field, std::u16string_view text) {
-    return Held(FieldNumber(text), TypedRange(field));
+    return Held(LeadingNumber(text), TypedRange(field));
 }
 
 std::optional<int> TypingCorrection(BulletField field, std::u16string_view text) {
     if (field == BulletField::kDelay)
         return std::nullopt;
-    const int value = FieldNumber(text);
+    const std::int64_t value = LeadingNumber(text);
     const int held = Held(value, kOffsetRange);
     return held == value ? std::nullopt : std::optional<int>(held);
 }
 
 int ArrowValue(BulletArrow arrow, std::u16string_view text) {
     const ArrowRule& rule = RuleOf(arrow);
-    return Held(static_cast<long long>(FieldNumber(text)) + rule.step, ArrowRange(rule.field));
+    return Held(LeadingNumber(text) + rule.step, ArrowRange(rule.field));
 }
 
 int BulletValue(const GunBullet& bullet, BulletField field) {

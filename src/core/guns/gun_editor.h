@@ -34,11 +34,6 @@ enum class BulletArrow { kXUp, kXDown, kYUp, kYDown, kDelayUp, kDelayDown };
 
 BulletField FieldOf(BulletArrow arrow);
 
-// A field's text read as a decimal integer: blanks, then an optional sign,
-// then digits up to the first other character. Text without digits reads 0;
-// a number beyond the int range reads as its nearest end.
-int FieldNumber(std::u16string_view text);
-
 // The value a field holds once it is left: its number held to the field's
 // range (x, y: -127..127; delay: 10..1270).
 int CorrectedFieldValue(BulletField field, std::u16string_view text);

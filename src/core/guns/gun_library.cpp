@@ -8,7 +8,7 @@ namespace mousecfg {
 
 template class FolderLibrary<GunRecord>;
 
-GunRecord RecordKind<GunRecord>::NewItem() {
+GunRecord NewGunRecord() {
     GunRecord gun{};
     gun.bullet_count = kGunBulletCount;
     for (GunBullet& bullet : gun.bullets) {

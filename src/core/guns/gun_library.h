@@ -17,22 +17,14 @@ namespace mousecfg {
 
 inline constexpr std::uint16_t kNewBulletDelayMs = 10;
 
-template <> struct RecordKind<GunRecord> {
-    static constexpr auto kItemName = &GunRecord::gun_name;
-    static constexpr auto kEntryIndex = &ButtonEntry::gun_index;
-    static constexpr std::string_view kItemWord = "gun";
-    static constexpr ExchangeFileKind kItemFile{"gbin", "gun record", true};
-    static constexpr ExchangeFileKind kFolderFile{"gbins", "gun record", false};
+// A new gun: 30 bullets, each without correction and 10 ms apart.
+GunRecord NewGunRecord();
 
-    // 30 bullets, each without correction and 10 ms apart.
-    static GunRecord NewItem();
-    static bool Walk(std::span<ProfileRecord> profiles, std::span<const GunRecord> library,
-                     std::int32_t index, std::int32_t interest_index, bool withdrawing) {
-        return WithdrawOrRefreshGun(profiles, library, index, interest_index, withdrawing);
-    }
-    static Status Save(const StoreFiles& store, std::span<const GunRecord> records) {
-        return store.SaveGuns(records);
-    }
+template <> struct RecordKind<GunRecord> {
+    static constexpr LibraryKind<GunRecord> kKind{
+        &GunRecord::gun_name,         &ButtonEntry::gun_index,        "gun",
+        {"gbin", "gun record", true}, {"gbins", "gun record", false}, &NewGunRecord,
+        &WithdrawOrRefreshGun,        &StoreFiles::SaveGuns};
 };
 
 extern template class FolderLibrary<GunRecord>;

@@ -13,6 +13,7 @@
 
 #include "common/result.h"
 #include "library/name_checks.h"
+#include "model/exchange_file.h"
 #include "model/profile_list.h"
 #include "model/store_files.h"
 
@@ -28,14 +29,20 @@
 
 namespace mousecfg {
 
-// What differs between the libraries, specialised beside each of them:
-//   kItemName      the item's name field (`macro_name`, `gun_name`)
-//   kEntryIndex    the button entry field that refers to the library
-//   kItemWord      "macro" / "gun", for messages
-//   kItemFile, kFolderFile   the two exchange file kinds
-//   NewItem()      a fresh item as the add operation appends it
-//   Walk(...)      refreshes or withdraws an item in every profile's buttons
-//   Save(...)      the store save of the library file
+// What differs between the libraries: one value per kind, given beside each
+// library as `RecordKind<Record>::kKind`.
+template <class Record> struct LibraryKind {
+    char16_t (Record::*item_name)[kNameUnits]; // `macro_name`, `gun_name`
+    std::int32_t ButtonEntry::*entry_index;    // the button field naming an item
+    std::string_view item_word;                // "macro" / "gun", for messages
+    ExchangeFileKind item_file;
+    ExchangeFileKind folder_file;
+    Record (*new_item)(); // a fresh item as the add operation appends it
+    // Refreshes or withdraws an item in every profile's buttons.
+    bool (*walk)(std::span<ProfileRecord> profiles, std::span<const Record> library,
+                 std::int32_t index, std::int32_t interest_index, bool withdrawing);
+    Status (StoreFiles::*save)(std::span<const Record> records) const;
+};
 template <class Record> struct RecordKind;
 
 // What an operation did, for the page to show.

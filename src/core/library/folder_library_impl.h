@@ -40,7 +40,7 @@ bool AnyReference(std::span<const ProfileRecord> profiles, std::int32_t ButtonEn
                   std::int32_t index);
 
 template <class Record> std::u16string ItemNameOf(const Record& record) {
-    return ReadName(record.*RecordKind<Record>::kItemName);
+    return ReadName(record.*RecordKind<Record>::kKind.item_name);
 }
 
 template <class Record> bool InFolder(const Record& record, std::u16string_view folder) {
@@ -172,7 +172,7 @@ Result<std::u16string> FolderLibrary<Record>::StoredFolder(std::u16string_view f
     if (auto stored = FolderNamed(folder)) {
         return std::move(*stored);
     }
-    return Error{"there is no " + std::string(Kind::kItemWord) + " folder named " +
+    return Error{"there is no " + std::string(Kind::kKind.item_word) + " folder named " +
                  folder_library_detail::Quoted(folder)};
 }
 
@@ -180,7 +180,7 @@ template <class Record> Status FolderLibrary<Record>::CheckItemIndex(std::size_t
     if (index < records_.size() && records_[index].is_folder == 0) {
         return Status::Ok();
     }
-    return Error{"there is no " + std::string(Kind::kItemWord) + " at index " +
+    return Error{"there is no " + std::string(Kind::kKind.item_word) + " at index " +
                  std::to_string(index)};
 }
 
@@ -206,7 +206,7 @@ Result<std::u16string> FolderLibrary<Record>::AcceptedName(NameDialogMode mode,
                                                            std::u16string_view text) const {
     using folder_library_detail::Quoted;
     const NameCheckOutcome outcome = CheckName(mode, folder, starting_name, text);
-    const std::string word(Kind::kItemWord);
+    const std::string word(Kind::kKind.item_word);
     const bool names_folder =
         mode == NameDialogMode::kAddFolder || mode == NameDialogMode::kRenameFolder;
     const std::u16string typed = DialogName(text);
@@ -251,9 +251,9 @@ Result<LibraryChange> FolderLibrary<Record>::AddItem(std::u16string_view folder,
     if (!accepted.ok()) {
         return Error{accepted.error()};
     }
-    Record item = Kind::NewItem();
+    Record item = Kind::kKind.new_item();
     WriteName(item.folder_name, *stored);
-    WriteName(item.*Kind::kItemName, *accepted);
+    WriteName(item.*Kind::kKind.item_name, *accepted);
     LibraryChange change;
     change.folder = std::move(*stored);
     change.name = std::move(*accepted);
@@ -325,7 +325,7 @@ Result<LibraryChange> FolderLibrary<Record>::RenameItem(std::size_t index,
         return change;
     }
     std::vector<Record> records = records_;
-    WriteName(records[index].*Kind::kItemName, *accepted);
+    WriteName(records[index].*Kind::kKind.item_name, *accepted);
     if (Status saved = Commit(std::move(records), nullptr); !saved.ok()) {
         return Error{saved.error()};
     }
@@ -361,9 +361,9 @@ template <class Record>
 void FolderLibrary<Record>::RefreshInProfiles(std::size_t index, LibraryChange& change) {
     const auto item = static_cast<std::int32_t>(index);
     change.profiles_unsaved =
-        folder_library_detail::AnyReference(profiles_, Kind::kEntryIndex, item);
+        folder_library_detail::AnyReference(profiles_, Kind::kKind.entry_index, item);
     change.current_profile_touched =
-        Kind::Walk(profiles_, records_, item, current_profile_index_, false);
+        Kind::kKind.walk(profiles_, records_, item, current_profile_index_, false);
 }
 
 template <class Record> Result<LibraryChange> FolderLibrary<Record>::DeleteItem(std::size_t index) {
@@ -398,12 +398,12 @@ Result<LibraryChange> FolderLibrary<Record>::Remove(std::vector<std::size_t> ind
     ProfileList profiles = profiles_;
     if (withdraw) {
         for (const std::size_t index : indices) {
-            change.current_profile_touched |= Kind::Walk(
+            change.current_profile_touched |= Kind::kKind.walk(
                 profiles, records, static_cast<std::int32_t>(index), current_profile_index_, true);
         }
     }
     const auto renumbered = folder_library_detail::RenumberReferences(
-        profiles, Kind::kEntryIndex, indices, records_.size(), current_profile_index_);
+        profiles, Kind::kKind.entry_index, indices, records_.size(), current_profile_index_);
     change.current_profile_touched |= renumbered.interest;
     if (Status saved = Commit(std::move(records), renumbered.any ? &profiles : nullptr);
         !saved.ok()) {
@@ -416,21 +416,21 @@ Result<LibraryChange> FolderLibrary<Record>::Remove(std::vector<std::size_t> ind
 
 template <class Record>
 Status FolderLibrary<Record>::Commit(std::vector<Record> records, ProfileList* profiles) {
-    if (Status saved = Kind::Save(store_, records); !saved.ok()) {
+    if (Status saved = (store_.*Kind::kKind.save)(records); !saved.ok()) {
         return saved;
     }
     if (profiles != nullptr) {
         if (Status saved = store_.SaveProfiles(*profiles); !saved.ok()) {
             // Put the library file back, so that the saved profiles' indices
             // still name the records they named.
-            if (Kind::Save(store_, records_).ok()) {
+            if ((store_.*Kind::kKind.save)(records_).ok()) {
                 return Error{saved.error() + "; nothing was changed"};
             }
             // Neither file could be brought back in line: keep the change in
             // memory, where the next save of the profiles completes it.
             records_ = std::move(records);
             profiles_ = std::move(*profiles);
-            return Error{saved.error() + "; the " + std::string(Kind::kItemWord) +
+            return Error{saved.error() + "; the " + std::string(Kind::kKind.item_word) +
                          " library was changed, the profiles will be saved with the next change"};
         }
         profiles_ = std::move(*profiles);
@@ -444,14 +444,14 @@ Result<LibraryChange>
 FolderLibrary<Record>::ImportItemFile(const std::filesystem::path& file,
                                       std::optional<std::u16string_view> selected_folder) {
     namespace detail = folder_library_detail;
-    auto read = ReadExchangeFile<Record>(file, Kind::kItemFile);
+    auto read = ReadExchangeFile<Record>(file, Kind::kKind.item_file);
     if (!read.ok()) {
         return Error{read.error()};
     }
     Record item = read->front();
     if (item.is_folder != 0) {
         return Error{file.string() + " holds a folder record, not a " +
-                     std::string(Kind::kItemWord) + "; nothing was imported"};
+                     std::string(Kind::kKind.item_word) + "; nothing was imported"};
     }
     std::vector<Record> added;
     LibraryChange change;
@@ -469,7 +469,7 @@ FolderLibrary<Record>::ImportItemFile(const std::filesystem::path& file,
         added.push_back(detail::FolderRecord<Record>(change.folder));
     }
     WriteName(item.folder_name, change.folder);
-    WriteName(item.*Kind::kItemName, change.name);
+    WriteName(item.*Kind::kKind.item_name, change.name);
     added.push_back(item);
     return Append(added, std::move(change));
 }
@@ -477,7 +477,7 @@ FolderLibrary<Record>::ImportItemFile(const std::filesystem::path& file,
 template <class Record>
 Result<LibraryChange> FolderLibrary<Record>::ImportFolderFile(const std::filesystem::path& file) {
     namespace detail = folder_library_detail;
-    auto read = ReadExchangeFile<Record>(file, Kind::kFolderFile);
+    auto read = ReadExchangeFile<Record>(file, Kind::kKind.folder_file);
     if (!read.ok()) {
         return Error{read.error()};
     }
@@ -503,7 +503,7 @@ Result<LibraryChange> FolderLibrary<Record>::ImportFolderFile(const std::filesys
                 UniqueNameNumbered(detail::ItemNameOf(record), [&](std::u16string_view candidate) {
                     return detail::ItemExistsIn<Record>(added, change.folder, candidate);
                 });
-            WriteName(record.*Kind::kItemName, name);
+            WriteName(record.*Kind::kKind.item_name, name);
         }
         added.push_back(record);
     }

@@ -38,14 +38,16 @@ typedef void (*HookMessageCallback)(void* ctx, unsigned msg, uintptr_t wParam, i
 /* HOOK_ABI_VERSION, 1 */
 HOOK_EXPORT int HookAbiVersion(void);
 
-/* Keyboard reports as msg 1280 from now on, to `cb` with `ctx`. */
+/* Keyboard reports as msg 1280 go to `cb` with `ctx` while the hook is
+ * switched on (enablehook). */
 HOOK_EXPORT void installhook(HookMessageCallback cb, void* ctx);
-/* 1 = report, 0 = stay quiet; the hook stays installed. */
+/* 1 = report, 0 = stay quiet. The switch is kept across installing and
+ * removing, and is off at first. */
 HOOK_EXPORT void enablehook(int on);
 /* No keyboard reports after it returns. */
 HOOK_EXPORT void removehook(void);
 
-/* Mouse reports as msg 1281 from now on, to `cb` with `ctx`. */
+/* Mouse reports as msg 1281, likewise switched by enablemousehook. */
 HOOK_EXPORT void installmousehook(HookMessageCallback cb, void* ctx);
 HOOK_EXPORT void enablemousehook(int on);
 HOOK_EXPORT void removemousehook(void);

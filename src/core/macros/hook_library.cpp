@@ -1,6 +1,7 @@
 #include "macros/hook_library.h"
 
 #include "common/platform.h"
+#include "common/plugin_exports.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
 
@@ -13,7 +14,7 @@ namespace {
 // The virtual key of the letter A: every keyboard layout has it somewhere.
 constexpr unsigned kProbeVirtualKey = 65;
 
-template <class Visitor> void ForEachExport(HookFunctions& f, Visitor&& visit) {
+constexpr auto kForEachExport = [](HookFunctions& f, auto&& visit) {
     visit("HookAbiVersion", f.HookAbiVersion);
     visit("installhook", f.installhook);
     visit("enablehook", f.enablehook);
@@ -23,17 +24,7 @@ template <class Visitor> void ForEachExport(HookFunctions& f, Visitor&& visit) {
     visit("removemousehook", f.removemousehook);
     visit("MouseMoveHook", f.MouseMoveHook);
     visit("HookScanCode", f.HookScanCode);
-}
-
-std::string FirstMissingExport(HookFunctions functions) {
-    std::string missing;
-    ForEachExport(functions, [&missing](const char* name, auto entry) {
-        if (entry == nullptr && missing.empty()) {
-            missing = name;
-        }
-    });
-    return missing;
-}
+};
 
 } // namespace
 
@@ -83,16 +74,12 @@ HookLibrary HookLibrary::Unavailable(std::string reason) {
 
 HookLibrary HookLibrary::Load(const std::filesystem::path& file) {
     const std::string path = std::filesystem::absolute(file).string();
+    HookFunctions functions{};
     std::string error;
-    void* handle = platform::OpenLibrary(path, error);
+    void* handle = OpenPlugin(path, functions, kForEachExport, error);
     if (handle == nullptr) {
         return Unavailable("cannot load " + path + ": " + error);
     }
-    HookFunctions functions;
-    ForEachExport(functions, [handle](const char* name, auto& entry) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
-            platform::LibrarySymbol(handle, name));
-    });
     HookLibrary library = Bind(functions, path);
     if (library.available()) {
         library.handle_ = handle;
@@ -107,7 +94,8 @@ HookLibrary HookLibrary::LoadFromProgramFolder() {
 }
 
 HookLibrary HookLibrary::Bind(const HookFunctions& functions, const std::string& origin) {
-    if (const std::string missing = FirstMissingExport(functions); !missing.empty()) {
+    if (const std::string missing = FirstMissingExport(functions, kForEachExport);
+        !missing.empty()) {
         return Unavailable(origin + " lacks the export " + missing);
     }
     if (const int version = functions.HookAbiVersion(); version != HOOK_ABI_VERSION) {

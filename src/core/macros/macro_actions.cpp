@@ -7,10 +7,8 @@
 namespace mousecfg {
 namespace {
 
-constexpr std::int64_t kSaturation = std::numeric_limits<std::int32_t>::max();
-
 std::int64_t Held(std::u16string_view text, std::int64_t low, std::int64_t high) {
-    return std::clamp(ReadFieldNumber(text), low, high);
+    return std::clamp(LeadingNumber(text), low, high);
 }
 
 std::u16string NumberText(std::int64_t value) {
@@ -105,17 +103,6 @@ bool SetActionCode(MacroActions& actions, int row, std::uint8_t code) {
     return true;
 }
 
-std::int64_t ReadFieldNumber(std::u16string_view text) {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == u'-';
-    i += negative ? 1 : 0;
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = std::min(value * 10 + (text[i] - u'0'), kSaturation);
-    }
-    return negative ? -value : value;
-}
-
 std::uint16_t CorrectDelay(std::u16string_view text) {
     return static_cast<std::uint16_t>(Held(text, kMinTypedDelayMs, kMaxDelayMs));
 }
@@ -130,7 +117,7 @@ std::int32_t CorrectCoordinate(std::u16string_view text) {
 
 FilteredText FilterCoordinateText(std::u16string_view text) {
     FilteredText filtered = FilterNumeric(text);
-    const std::int64_t value = ReadFieldNumber(filtered.text);
+    const std::int64_t value = LeadingNumber(filtered.text);
     if (value > kCoordinateLimit || value < -kCoordinateLimit) {
         filtered.text =
             NumberText(std::clamp<std::int64_t>(value, -kCoordinateLimit, kCoordinateLimit));

@@ -72,10 +72,6 @@ bool SetActionCode(MacroActions& actions, int row, std::uint8_t code);
 
 // -- Number fields ----------------------------------------------------------
 
-// The number a field's text holds: an optional '-' then the digits up to the
-// first other character; 0 when there are none. Huge numbers saturate.
-std::int64_t ReadFieldNumber(std::u16string_view text);
-
 std::uint16_t CorrectDelay(std::u16string_view text);     // 10..65535
 std::uint16_t CorrectLoopCount(std::u16string_view text); // 1..255
 std::int32_t CorrectCoordinate(std::u16string_view text); // -32767..32767

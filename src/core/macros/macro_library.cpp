@@ -8,7 +8,7 @@ namespace mousecfg {
 
 template class FolderLibrary<MacroRecord>;
 
-MacroRecord RecordKind<MacroRecord>::NewItem() {
+MacroRecord NewMacroRecord() {
     MacroRecord macro{};
     macro.loop_count = 1;
     return macro;

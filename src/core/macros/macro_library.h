@@ -15,22 +15,14 @@
 
 namespace mousecfg {
 
-template <> struct RecordKind<MacroRecord> {
-    static constexpr auto kItemName = &MacroRecord::macro_name;
-    static constexpr auto kEntryIndex = &ButtonEntry::macro_index;
-    static constexpr std::string_view kItemWord = "macro";
-    static constexpr ExchangeFileKind kItemFile{"mbin", "macro record", true};
-    static constexpr ExchangeFileKind kFolderFile{"mbins", "macro record", false};
+// A new macro: empty, played once per trigger.
+MacroRecord NewMacroRecord();
 
-    // An empty macro played once per trigger.
-    static MacroRecord NewItem();
-    static bool Walk(std::span<ProfileRecord> profiles, std::span<const MacroRecord> library,
-                     std::int32_t index, std::int32_t interest_index, bool withdrawing) {
-        return WithdrawOrRefreshMacro(profiles, library, index, interest_index, withdrawing);
-    }
-    static Status Save(const StoreFiles& store, std::span<const MacroRecord> records) {
-        return store.SaveMacros(records);
-    }
+template <> struct RecordKind<MacroRecord> {
+    static constexpr LibraryKind<MacroRecord> kKind{
+        &MacroRecord::macro_name,       &ButtonEntry::macro_index,        "macro",
+        {"mbin", "macro record", true}, {"mbins", "macro record", false}, &NewMacroRecord,
+        &WithdrawOrRefreshMacro,        &StoreFiles::SaveMacros};
 };
 
 extern template class FolderLibrary<MacroRecord>;

@@ -69,20 +69,6 @@ FireClickChoice FireClickStart(const ButtonEntry& entry) {
     return {entry.fire_click_times, entry.fire_click_delay};
 }
 
-long long FieldNumber(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    constexpr long long kCap = 1'000'000'000'000LL; // far beyond any field's range
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min(kCap, value * 10 + (text[i] - u'0'));
-    return negative ? -value : value;
-}
-
 int ClampFireClickTimes(long long times) {
     return static_cast<int>(std::clamp<long long>(times, 0, kFireClickMax));
 }

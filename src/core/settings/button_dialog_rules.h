@@ -5,6 +5,7 @@
 // from the entry without changing it; the entry changes only when a result is
 // accepted, so a cancelled or refused dialog leaves the button as it was.
 
+#include "model/edit_filters.h"
 #include "model/gun_record.h"
 #include "model/macro_record.h"
 #include "model/profile_record.h"
@@ -56,9 +57,6 @@ struct FireClickChoice {
 
 // The entry's values when it holds fire-click, else 0 times and delay 2.
 FireClickChoice FireClickStart(const ButtonEntry& entry);
-// An edit field's text as the number it stands for: leading blanks, a sign
-// and the leading digits ("12ab" is 12); anything else reads as 0.
-long long FieldNumber(std::u16string_view text);
 // Out-of-range values are moved to the nearest bound.
 int ClampFireClickTimes(long long times);
 int ClampFireClickDelay(long long delay);

@@ -65,7 +65,8 @@ LibraryChoice::LibraryChoice(const FolderLibrary<Record>& library, std::int32_t 
         for (const std::size_t index : library.ItemIndices(folder)) {
             const Record& record = records[index];
             rows.push_back({static_cast<std::int32_t>(index),
-                            ReadName(record.*RecordKind<Record>::kItemName), record.locked != 0});
+                            ReadName(record.*RecordKind<Record>::kKind.item_name),
+                            record.locked != 0});
         }
     }
     if (selected < 0 || static_cast<std::size_t>(selected) >= records.size())

@@ -1,6 +1,6 @@
 #include "settings/color_edit.h"
 
-#include <cctype>
+#include "model/edit_filters.h"
 
 namespace mousecfg {
 namespace {
@@ -21,30 +21,15 @@ int ShiftOf(ColorComponent component) {
 
 } // namespace
 
-// Reads like a C decimal conversion: leading blanks, a sign, then digits up
-// to the first other character. Long digit runs saturate instead of
-// overflowing.
-ColorComponentEdit ParseColorComponent(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-        negative = text[at++] == '-';
-    long magnitude = 0;
-    bool digits = false;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        digits = true;
-        if (magnitude <= kMaxComponent)
-            magnitude = magnitude * 10 + (text[at] - '0');
-    }
-    if (!digits || magnitude == 0)
-        return {};
-    if (negative)
+ColorComponentEdit ParseColorComponent(std::u16string_view text) {
+    const std::int64_t typed = LeadingNumber(text);
+    if (typed < 0) {
         return {0, true};
-    if (magnitude > kMaxComponent)
+    }
+    if (typed > kMaxComponent) {
         return {kMaxComponent, true};
-    return {static_cast<int>(magnitude), false};
+    }
+    return {static_cast<int>(typed), false};
 }
 
 std::uint32_t WithColorComponent(std::uint32_t argb, ColorComponent component, int value) {

@@ -14,7 +14,7 @@ struct ColorComponentEdit {
     int value = 0;
     bool rewrite = false;
 };
-ColorComponentEdit ParseColorComponent(std::string_view text);
+ColorComponentEdit ParseColorComponent(std::u16string_view text);
 
 enum class ColorComponent { Red, Green, Blue };
 

@@ -27,7 +27,7 @@ constexpr std::array<LightName, kLightEffectCount> kEffects = {{
 }};
 
 constexpr std::array<LightName, kColorModeCount> kColorModes = {{
-    {"light_color_mode_fixed_text", "Fixed colour"},
+    {"light_color_mode_single_text", "Single colour"},
     {"light_color_mode_cycle_text", "Colour cycle"},
 }};
 

@@ -1,5 +1,7 @@
 #include "settings/performance_edit.h"
 
+#include "model/report_rate.h"
+
 #include <cstdlib>
 
 namespace mousecfg {
@@ -10,6 +12,11 @@ int StagesInUse(const ProfileRecord& profile) {
 
 int ActiveStage(const ProfileRecord& profile) {
     return ValueRange{0, StagesInUse(profile) - 1}.Clamp(profile.dpi_stage_index);
+}
+
+int ShownReportRate(const ProfileRecord& profile) {
+    const std::int32_t index = profile.report_rate_index;
+    return kReportRateIndexRange.Contains(index) ? index : kReportRateFallbackIndex;
 }
 
 bool SetStageCount(ProfileRecord& profile, int count) {
@@ -59,9 +66,9 @@ std::optional<std::int32_t> NearestStageValue(std::int32_t sensor_id, std::int64
 
 LiftOffSlider LiftOffSliderFor(const DeviceDescription& description) {
     const ValueRange codes{0, static_cast<std::int32_t>(kLiftOffCodeCount) - 1};
-    const std::int32_t minimum = codes.Clamp(description.LiftOffMin);
-    const std::int32_t maximum = ValueRange{minimum, codes.maximum}.Clamp(description.LiftOffMax);
-    return {description.HasLiftOff(), {minimum, maximum}};
+    const std::int32_t minimum = codes.Clamp(description.lift_off_min);
+    const std::int32_t maximum = ValueRange{minimum, codes.maximum}.Clamp(description.lift_off_max);
+    return {description.lift_off_supported, {minimum, maximum}};
 }
 
 void SetLiftOffEnabled(ProfileRecord& profile, const DeviceDescription& description, bool on) {

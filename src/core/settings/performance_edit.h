@@ -30,6 +30,10 @@ int StagesInUse(const ProfileRecord& profile);
 // The active stage shown selected: dpi_stage_index held to the stages in use.
 int ActiveStage(const ProfileRecord& profile);
 
+// The report rate option shown: report_rate_index, or the option the mouse
+// is sent for an index outside 0..3.
+int ShownReportRate(const ProfileRecord& profile);
+
 // dpi_stage_count = COUNT (held to 1..8); an active stage beyond the last one
 // in use becomes the last one. Returns whether the active stage moved.
 bool SetStageCount(ProfileRecord& profile, int count);

@@ -31,8 +31,8 @@ void CDPIMsg::SetText(const QString& text) {
         SetPlainText(label_, text_);
 }
 
-QString DpiOverlayText(int sensorId, int value) {
-    return QStringLiteral("DPI :") + QString::fromStdString(DpiText(sensorId, value));
+QString DpiOverlayText(int sensor_id, int value) {
+    return QStringLiteral("DPI :") + QString::fromStdString(DpiText(sensor_id, value));
 }
 
 } // namespace mousecfg

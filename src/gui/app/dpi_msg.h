@@ -32,7 +32,7 @@ class CDPIMsg : public WindowImplBase {
     QWidget* label_ = nullptr;
 };
 
-// "DPI :" followed by the DPI text of stage value `value` on `sensorId`.
-QString DpiOverlayText(int sensorId, int value);
+// "DPI :" followed by the DPI text of stage value `value` on `sensor_id`.
+QString DpiOverlayText(int sensor_id, int value);
 
 } // namespace mousecfg

@@ -5,6 +5,7 @@
 #include "app/profile_bar.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
+#include "device/status_exchange.h"
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
@@ -151,8 +152,9 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: tray icon\r\n");
     InitPages();
     LoadStores();
-    device_ = std::make_unique<DeviceSession>(description_,
-                                              [this] { return CurrentProfile().lift_off_enable; });
+    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr);
+    device_->SetStatusExchange(
+        MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
     device_->StartWorker(CurrentProfile());
     DebugTrace("init: worker thread\r\n");
     device_->BindLibrary();
@@ -188,7 +190,7 @@ void CMainWnd::InitPages() {
 
 void CMainWnd::LoadStores() {
     store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
-    stores_ = store_->LoadAll(description_.SensorId,
+    stores_ = store_->LoadAll(description_.sensor_id,
                               LangText(QStringLiteral("profile_text")).toStdU16String());
     for (const std::string& problem : stores_.problems)
         DebugTrace("%s\r\n", problem.c_str());
@@ -203,11 +205,11 @@ void CMainWnd::OpenDevice() {
         DestroyWindow();
 }
 
-void CMainWnd::ShowAtStart(bool commandLineEmpty) {
+void CMainWnd::ShowAtStart(bool command_line_empty) {
     if (ended_)
         return;
     CenterWindow();
-    if (device_->usable() && commandLineEmpty)
+    if (device_->usable() && command_line_empty)
         show();
     else
         hide();
@@ -451,7 +453,7 @@ bool CMainWnd::OnToMacroPage(const WindowMessage& message) {
 
 // Shows or updates the overlay and restarts its 2000 ms.
 bool CMainWnd::OnShowDpi(const WindowMessage& message) {
-    const QString text = DpiOverlayText(description_.SensorId, static_cast<int>(message.lParam));
+    const QString text = DpiOverlayText(description_.sensor_id, static_cast<int>(message.lParam));
     dpi_timer_.start();
     if (dpi_msg_) {
         dpi_msg_->SetText(text);

@@ -5,9 +5,9 @@
 // message handler receives tray clicks, menu commands, device events, the
 // overlay timer, the worker's completions and the second start.
 
-#include "app/device_session.h"
 #include "app/dpi_msg.h"
 #include "config/device_description.h"
+#include "device/device_session.h"
 #include "model/store_files.h"
 #include "pagekit/page_context.h"
 #include "pagekit/setting_page.h"
@@ -42,7 +42,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
 
     // The start-up visibility: shown (centred) only when the mouse was found
     // and the command line is empty; otherwise the program sits in the tray.
-    void ShowAtStart(bool commandLineEmpty);
+    void ShowAtStart(bool command_line_empty);
     // Shows the window when the mouse is usable, else the no-device message.
     void BringForward();
     // The tray or menu "exit": the window goes and the program ends (code 0).

@@ -1,15 +1,22 @@
+#include "guns/gun_page.h"
 #include "pagekit/setting_page.h"
 #include "pages/button_page.h"
+#include "pages/light_page.h"
+#include "pages/performance_page.h"
 
 namespace mousecfg {
 
-// The pages' contents come with their own parts; until then every container
-// is a page that reacts to nothing.
+// The pages of this build; a container without a page of its own holds one
+// that reacts to nothing.
 SettingPages MakeSettingPages() {
     SettingPages pages;
-    for (auto& page : pages)
-        page = std::make_unique<CSettingPage>();
     pages[static_cast<std::size_t>(PageId::Button)] = std::make_unique<CButtonPage>();
+    pages[static_cast<std::size_t>(PageId::Performance)] = std::make_unique<CPerformancePage>();
+    pages[static_cast<std::size_t>(PageId::Light)] = std::make_unique<CLightPage>();
+    pages[static_cast<std::size_t>(PageId::Gun)] = std::make_unique<CGunPage>();
+    for (auto& page : pages)
+        if (!page)
+            page = std::make_unique<CSettingPage>();
     return pages;
 }
 

@@ -48,7 +48,7 @@ void CFireClickWnd::TakeFields() {
         auto* edit = FindControl<QLineEdit>(QLatin1String(field.name));
         if (!edit)
             continue;
-        choice_.*field.value = field.clamp(FieldNumber(edit->text().toStdU16String()));
+        choice_.*field.value = field.clamp(LeadingNumber(edit->text().toStdU16String()));
         const QString shown = QString::number(choice_.*field.value);
         if (edit->text() != shown)
             edit->setText(shown);

@@ -65,7 +65,7 @@ void CSelectColorWnd::OnComponentEdited(const Notification& notification) {
     for (const auto& [name, component] : kEdits) {
         if (notification.name != QLatin1String(name))
             continue;
-        const ColorComponentEdit typed = ParseColorComponent(edit->text().toStdString());
+        const ColorComponentEdit typed = ParseColorComponent(edit->text().toStdU16String());
         if (typed.rewrite)
             edit->setText(QString::number(typed.value));
         color_ = WithColorComponent(color_, component, typed.value);

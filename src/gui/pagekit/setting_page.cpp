@@ -14,10 +14,10 @@ QWidget* CSettingPage::Control(const QString& name) const {
     return container_->findChild<QWidget*>(name);
 }
 
-Status CSettingPage::LoadPageSkin(const QString& skinFile) {
+Status CSettingPage::LoadPageSkin(const QString& skin_file) {
     if (!container_)
         return Error{"the page has no container in the window's skin"};
-    auto root = LoadSkin(skinFile, container_);
+    auto root = LoadSkin(skin_file, container_);
     if (!root)
         return Error{root.error()};
     auto* layout = container_->layout() ? container_->layout() : new QVBoxLayout(container_);

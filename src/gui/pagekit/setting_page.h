@@ -57,7 +57,7 @@ class CSettingPage : public CNotifyPump {
     }
     // Loads the page's own skin file into its container (filling it) and
     // wires its controls; the error names the file.
-    Status LoadPageSkin(const QString& skinFile);
+    Status LoadPageSkin(const QString& skin_file);
 
   private:
     PageContext* context_ = nullptr;

@@ -15,13 +15,13 @@ QString NameFilter(const FileFilter& filter) {
 
 } // namespace
 
-int DesktopDialogs::Ask(QWidget* owner, const QString& titleKey, const QString& messageKey,
+int DesktopDialogs::Ask(QWidget* owner, const QString& title_key, const QString& message_key,
                         bool cover) {
-    return CMsgWnd::MessageBox(owner, titleKey, messageKey, cover);
+    return CMsgWnd::MessageBox(owner, title_key, message_key, cover);
 }
 
-void DesktopDialogs::Tell(QWidget* owner, const QString& titleKey, const QString& messageKey) {
-    CMsgWnd::Inform(owner, titleKey, messageKey);
+void DesktopDialogs::Tell(QWidget* owner, const QString& title_key, const QString& message_key) {
+    CMsgWnd::Inform(owner, title_key, message_key);
 }
 
 QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,

@@ -22,11 +22,11 @@ class UserDialogs {
 
     // A confirmation: 1 when the user chose OK. With `cover` the owner's
     // covering layer is shown while it is open.
-    virtual int Ask(QWidget* owner, const QString& titleKey, const QString& messageKey,
+    virtual int Ask(QWidget* owner, const QString& title_key, const QString& message_key,
                     bool cover = false) = 0;
     // A message the user only acknowledges.
-    virtual void Tell(QWidget* owner, const QString& titleKey, const QString& messageKey) {
-        Ask(owner, titleKey, messageKey);
+    virtual void Tell(QWidget* owner, const QString& title_key, const QString& message_key) {
+        Ask(owner, title_key, message_key);
     }
     // An existing file to read; empty when cancelled.
     virtual QString OpenFileName(QWidget* owner, const FileFilter& filter,
@@ -39,9 +39,9 @@ class UserDialogs {
 // The message box (CMsgWnd) and the desktop's file dialogs.
 class DesktopDialogs final : public UserDialogs {
   public:
-    int Ask(QWidget* owner, const QString& titleKey, const QString& messageKey,
+    int Ask(QWidget* owner, const QString& title_key, const QString& message_key,
             bool cover) override;
-    void Tell(QWidget* owner, const QString& titleKey, const QString& messageKey) override;
+    void Tell(QWidget* owner, const QString& title_key, const QString& message_key) override;
     QString OpenFileName(QWidget* owner, const FileFilter& filter, const QString& folder) override;
     QString SaveFileName(QWidget* owner, const FileFilter& filter, const QString& folder) override;
 };

@@ -90,30 +90,30 @@ Result<QList<MenuEntry>> ParseMenuLayout(const QString& path) {
     return LayoutParser(path, &file).Parse();
 }
 
-CMenuWnd::CMenuWnd(QString layoutFile, QObject* receiver)
-    : layout_file_(std::move(layoutFile)), receiver_(receiver) {
+CMenuWnd::CMenuWnd(QString layout_file, QObject* receiver)
+    : layout_file_(std::move(layout_file)), receiver_(receiver) {
     setObjectName(layout_file_);
     // A closed menu is gone, like its window was.
     connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
 }
 
-Result<CMenuWnd*> CMenuWnd::Create(const QString& layoutFile, QObject* receiver) {
+Result<CMenuWnd*> CMenuWnd::Create(const QString& layout_file, QObject* receiver) {
     CloseCurrent();
-    const QString path = FindSkinFile(layoutFile);
+    const QString path = FindSkinFile(layout_file);
     if (path.isEmpty())
-        return Error{QStringLiteral("menu layout %1 not found").arg(layoutFile).toStdString()};
+        return Error{QStringLiteral("menu layout %1 not found").arg(layout_file).toStdString()};
     auto entries = ParseMenuLayout(path);
     if (!entries)
         return Error{entries.error()};
-    auto* menu = new CMenuWnd(layoutFile, receiver);
+    auto* menu = new CMenuWnd(layout_file, receiver);
     menu->Fill(menu, *entries);
     g_open_menu = menu;
     return menu;
 }
 
-Result<CMenuWnd*> CMenuWnd::Open(const QString& layoutFile, QObject* receiver, QPoint pos,
+Result<CMenuWnd*> CMenuWnd::Open(const QString& layout_file, QObject* receiver, QPoint pos,
                                  Qt::Alignment align) {
-    auto menu = Create(layoutFile, receiver);
+    auto menu = Create(layout_file, receiver);
     if (menu)
         (*menu)->Popup(pos, align);
     return menu;

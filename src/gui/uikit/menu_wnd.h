@@ -39,11 +39,11 @@ class CMenuWnd : public QMenu {
     Q_OBJECT
 
   public:
-    // Builds the menu of `layoutFile` (closing any menu still open). Its
+    // Builds the menu of `layout_file` (closing any menu still open). Its
     // items post 1027 with their name to `receiver`.
-    static Result<CMenuWnd*> Create(const QString& layoutFile, QObject* receiver);
+    static Result<CMenuWnd*> Create(const QString& layout_file, QObject* receiver);
     // Create, then Popup at `pos` (screen coordinates).
-    static Result<CMenuWnd*> Open(const QString& layoutFile, QObject* receiver, QPoint pos,
+    static Result<CMenuWnd*> Open(const QString& layout_file, QObject* receiver, QPoint pos,
                                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
     static CMenuWnd* Current();
     static void CloseCurrent();
@@ -56,7 +56,7 @@ class CMenuWnd : public QMenu {
     QString LayoutFile() const { return layout_file_; }
 
   private:
-    CMenuWnd(QString layoutFile, QObject* receiver);
+    CMenuWnd(QString layout_file, QObject* receiver);
     void Fill(QMenu* menu, const QList<MenuEntry>& entries);
 
     QString layout_file_;

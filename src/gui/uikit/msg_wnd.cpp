@@ -30,32 +30,32 @@ bool CMsgWnd::NoDeviceMessageOpen() {
     return g_no_device_open;
 }
 
-int CMsgWnd::MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey,
-                        bool coverOwner) {
-    return Run(owner, titleKey, messageKey, coverOwner, false);
+int CMsgWnd::MessageBox(QWidget* owner, const QString& title_key, const QString& message_key,
+                        bool cover_owner) {
+    return Run(owner, title_key, message_key, cover_owner, false);
 }
 
-void CMsgWnd::Inform(QWidget* owner, const QString& titleKey, const QString& messageKey) {
-    Run(owner, titleKey, messageKey, false, true);
+void CMsgWnd::Inform(QWidget* owner, const QString& title_key, const QString& message_key) {
+    Run(owner, title_key, message_key, false, true);
 }
 
-int CMsgWnd::Run(QWidget* owner, const QString& titleKey, const QString& messageKey,
-                 bool coverOwner, bool informOnly) {
-    const bool guarded = messageKey == QLatin1String(kNoDeviceMessageKey);
+int CMsgWnd::Run(QWidget* owner, const QString& title_key, const QString& message_key,
+                 bool cover_owner, bool inform_only) {
+    const bool guarded = message_key == QLatin1String(kNoDeviceMessageKey);
     if (guarded && g_no_device_open)
         return kRefused;
 
     CMsgWnd box(owner);
-    box.SetTitle(titleKey);
-    box.SetMsg(messageKey);
-    box.inform_only_ = informOnly;
+    box.SetTitle(title_key);
+    box.SetMsg(message_key);
+    box.inform_only_ = inform_only;
     if (Status created = box.Create(QStringLiteral("MsgWnd")); !created) {
         DebugTrace("%s\r\n", created.error().c_str());
         return 0;
     }
     if (guarded)
         g_no_device_open = true;
-    const int result = box.ShowModal(coverOwner);
+    const int result = box.ShowModal(cover_owner);
     if (guarded)
         g_no_device_open = false;
     return result;

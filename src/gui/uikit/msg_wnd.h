@@ -20,17 +20,17 @@ class CMsgWnd : public WindowImplBase {
 
     explicit CMsgWnd(QWidget* owner = nullptr);
 
-    void SetTitle(const QString& titleKey) { title_key_ = titleKey; }
-    void SetMsg(const QString& messageKey) { message_key_ = messageKey; }
+    void SetTitle(const QString& title_key) { title_key_ = title_key; }
+    void SetMsg(const QString& message_key) { message_key_ = message_key; }
 
     // Builds, centres and runs the box; 1 = confirmed. Only one
     // "no_connect_device_text" box is up at a time: another request while it
     // is open returns kRefused without showing anything. A skin that cannot
     // be loaded is reported and counts as not confirmed.
-    static int MessageBox(QWidget* owner, const QString& titleKey, const QString& messageKey,
-                          bool coverOwner = false);
+    static int MessageBox(QWidget* owner, const QString& title_key, const QString& message_key,
+                          bool cover_owner = false);
     // A message the user only acknowledges: the box without "cancel_btn".
-    static void Inform(QWidget* owner, const QString& titleKey, const QString& messageKey);
+    static void Inform(QWidget* owner, const QString& title_key, const QString& message_key);
     static bool NoDeviceMessageOpen();
 
   protected:
@@ -40,8 +40,8 @@ class CMsgWnd : public WindowImplBase {
     void OnClick(const Notification& notification) override;
 
   private:
-    static int Run(QWidget* owner, const QString& titleKey, const QString& messageKey,
-                   bool coverOwner, bool informOnly);
+    static int Run(QWidget* owner, const QString& title_key, const QString& message_key,
+                   bool cover_owner, bool inform_only);
 
     QString title_key_;
     QString message_key_;

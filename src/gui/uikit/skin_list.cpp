@@ -40,8 +40,8 @@ int CList::AddTextRow(const QString& text, int height) {
     return count() - 1;
 }
 
-Result<int> CList::AddSkinRow(const QString& itemSkin, int height) {
-    auto loaded = LoadSkin(itemSkin, nullptr);
+Result<int> CList::AddSkinRow(const QString& item_skin, int height) {
+    auto loaded = LoadSkin(item_skin, nullptr);
     if (!loaded)
         return Error{loaded.error()};
     QWidget* row = *loaded;
@@ -76,9 +76,9 @@ QString CList::RowText(int row) const {
     return it ? it->text() : QString();
 }
 
-void CList::SetRowImage(int row, const QString& imageAttr) {
+void CList::SetRowImage(int row, const QString& image_attr) {
     if (QListWidgetItem* it = item(row))
-        it->setData(kImageRole, imageAttr.isEmpty() ? QVariant() : QVariant(imageAttr));
+        it->setData(kImageRole, image_attr.isEmpty() ? QVariant() : QVariant(image_attr));
 }
 
 QString CList::RowImage(int row) const {

@@ -16,8 +16,8 @@ class CList : public QListWidget {
     explicit CList(QWidget* parent = nullptr);
 
     int AddTextRow(const QString& text, int height = 30);
-    // A row holding the controls of `itemSkin`.
-    Result<int> AddSkinRow(const QString& itemSkin, int height = 30);
+    // A row holding the controls of `item_skin`.
+    Result<int> AddSkinRow(const QString& item_skin, int height = 30);
 
     QWidget* RowWidget(int row) const;
     QWidget* RowControl(int row, const QString& name) const;
@@ -28,7 +28,7 @@ class CList : public QListWidget {
     void SetRowText(int row, const QString& text);
     QString RowText(int row) const;
     // "res='skins/lock.png' dest='250,0,280,30'"; empty removes the picture.
-    void SetRowImage(int row, const QString& imageAttr);
+    void SetRowImage(int row, const QString& image_attr);
     QString RowImage(int row) const;
 
     void RemoveRow(int row);

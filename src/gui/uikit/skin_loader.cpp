@@ -27,7 +27,7 @@ QStringList& Folders() {
 
 using Factory = QWidget* (*)(QWidget* parent);
 struct CustomControl {
-    const char* className;
+    const char* class_name;
     Factory make;
 };
 constexpr CustomControl kCustomControls[] = {
@@ -83,34 +83,34 @@ QString FindSkinFile(const QString& file) {
     return {};
 }
 
-QString SkinUiName(const QString& skinFile) {
-    if (skinFile.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
-        return skinFile.chopped(4) + QStringLiteral(".ui");
-    return skinFile;
+QString SkinUiName(const QString& skin_file) {
+    if (skin_file.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+        return skin_file.chopped(4) + QStringLiteral(".ui");
+    return skin_file;
 }
 
 SkinLoader::SkinLoader(QObject* parent) : QUiLoader(parent) {}
 
-QWidget* SkinLoader::createWidget(const QString& className, QWidget* parent, const QString& name) {
+QWidget* SkinLoader::createWidget(const QString& class_name, QWidget* parent, const QString& name) {
     for (const CustomControl& control : kCustomControls) {
-        if (className == QLatin1String(control.className)) {
+        if (class_name == QLatin1String(control.class_name)) {
             QWidget* widget = control.make(parent);
             widget->setObjectName(name);
             return widget;
         }
     }
-    return QUiLoader::createWidget(className, parent, name);
+    return QUiLoader::createWidget(class_name, parent, name);
 }
 
 QStringList SkinLoader::CustomClassNames() {
     QStringList names;
     for (const CustomControl& control : kCustomControls)
-        names << QLatin1String(control.className);
+        names << QLatin1String(control.class_name);
     return names;
 }
 
-Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent, QStringList* warnings) {
-    const QString name = SkinUiName(skinFile);
+Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList* warnings) {
+    const QString name = SkinUiName(skin_file);
     const QString path = FindSkinFile(name);
     if (path.isEmpty())
         return Error{QStringLiteral("skin file %1 not found in %2")

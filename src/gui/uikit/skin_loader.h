@@ -23,12 +23,12 @@ QStringList SkinFolders();
 // The path of a skin file in the skin folders, empty when none holds it.
 QString FindSkinFile(const QString& file);
 // "msg.xml" -> "msg.ui"; other names unchanged.
-QString SkinUiName(const QString& skinFile);
+QString SkinUiName(const QString& skin_file);
 
 class SkinLoader : public QUiLoader {
   public:
     explicit SkinLoader(QObject* parent = nullptr);
-    QWidget* createWidget(const QString& className, QWidget* parent = nullptr,
+    QWidget* createWidget(const QString& class_name, QWidget* parent = nullptr,
                           const QString& name = QString()) override;
 
     // The class names of our own controls.
@@ -39,7 +39,7 @@ class SkinLoader : public QUiLoader {
 // Fails with a message naming the file when it is missing or broken. Warnings
 // of the loader (an unknown class, a bad property) are returned in `warnings`
 // when given, else traced.
-Result<QWidget*> LoadSkin(const QString& skinFile, QWidget* parent,
+Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent,
                           QStringList* warnings = nullptr);
 
 // Applies the theme style sheet (theme.qss of the skin folders) to the

@@ -29,7 +29,7 @@ WindowImplBase::~WindowImplBase() {
         loop_->quit();
 }
 
-Status WindowImplBase::Create(const QString& windowName) {
+Status WindowImplBase::Create(const QString& window_name) {
     setWindowFlags(GetWindowFlags());
     auto root = LoadSkin(GetSkinFile(), this);
     if (!root)
@@ -40,20 +40,20 @@ Status WindowImplBase::Create(const QString& windowName) {
     layout->addWidget(root_);
     setFixedSize(root_->size());
     setWindowTitle(!root_->windowTitle().isEmpty() ? root_->windowTitle()
-                   : !windowName.isEmpty()         ? windowName
+                   : !window_name.isEmpty()        ? window_name
                                                    : GetWindowClassName());
     hub_->Wire(root_);
     InitWindow();
     return {};
 }
 
-int WindowImplBase::ShowModal(bool coverOwner) {
+int WindowImplBase::ShowModal(bool cover_owner) {
     if (close_requested_) { // closed during InitWindow
         close_requested_ = false;
         return result_;
     }
     std::optional<ScopedCover> cover;
-    if (coverOwner)
+    if (cover_owner)
         cover.emplace(parentWidget());
     result_ = 0;
     setWindowModality(Qt::ApplicationModal);
@@ -101,12 +101,12 @@ QWidget* WindowImplBase::FindControl(const QString& name) const {
     return root_->findChild<QWidget*>(name);
 }
 
-void WindowImplBase::AddVirtualWnd(const QString& pageName, CNotifyPump* pump) {
-    pages_.insert(pageName, pump);
+void WindowImplBase::AddVirtualWnd(const QString& page_name, CNotifyPump* pump) {
+    pages_.insert(page_name, pump);
 }
 
-void WindowImplBase::RemoveVirtualWnd(const QString& pageName) {
-    pages_.remove(pageName);
+void WindowImplBase::RemoveVirtualWnd(const QString& page_name) {
+    pages_.remove(page_name);
 }
 
 void WindowImplBase::WireControls(QWidget* root) {

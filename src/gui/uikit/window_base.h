@@ -33,12 +33,12 @@ class WindowImplBase : public QWidget {
     ~WindowImplBase() override;
 
     // Loads the skin and runs InitWindow. The error names the skin file.
-    Status Create(const QString& windowName = {});
+    Status Create(const QString& window_name = {});
 
     // Centres the window over its owner (or the screen), shows it and waits
-    // until Close(). With `coverOwner` the owner's covering layer is shown
+    // until Close(). With `cover_owner` the owner's covering layer is shown
     // meanwhile. Returns the result given to Close().
-    int ShowModal(bool coverOwner = false);
+    int ShowModal(bool cover_owner = false);
     void Close(int result = 0);
     bool IsModalRunning() const { return loop_ != nullptr; }
     void CenterWindow();
@@ -49,10 +49,10 @@ class WindowImplBase : public QWidget {
     }
     QWidget* Root() const { return root_; }
 
-    // Notifications from controls inside the container named `pageName` go to
+    // Notifications from controls inside the container named `page_name` go to
     // `pump` (the pump stays owned by the caller).
-    void AddVirtualWnd(const QString& pageName, CNotifyPump* pump);
-    void RemoveVirtualWnd(const QString& pageName);
+    void AddVirtualWnd(const QString& page_name, CNotifyPump* pump);
+    void RemoveVirtualWnd(const QString& page_name);
 
     // For controls built after the skin was loaded (list rows and the like).
     void WireControls(QWidget* root);

@@ -43,103 +43,102 @@ TEST_P(DataIniTable, ParsesAsThePrivateProfileReaderWould) {
 const std::vector<IniCase> kIniCases = {
     {"HexLowerCase", "[Default]\nVID=04d9\nPID=a09f\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.VendorId, 0x04D9u);
-         EXPECT_EQ(d.ProductId, 0xA09Fu);
+         EXPECT_EQ(d.vendor_id, 0x04D9u);
+         EXPECT_EQ(d.product_id, 0xA09Fu);
      }},
     {"HexUpperCaseAndOtherIds", "[Default]\nVID=1A2B\nPID=C3D4\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.VendorId, 0x1A2Bu);
-         EXPECT_EQ(d.ProductId, 0xC3D4u);
+         EXPECT_EQ(d.vendor_id, 0x1A2Bu);
+         EXPECT_EQ(d.product_id, 0xC3D4u);
      }},
     {"NonHexKeepsBuiltInIds", "[Default]\nVID=zz12\nPID=\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.VendorId, kDefaultVendorId);
-         EXPECT_EQ(d.ProductId, kDefaultProductId);
+         EXPECT_EQ(d.vendor_id, kDefaultVendorId);
+         EXPECT_EQ(d.product_id, kDefaultProductId);
      }},
     {"HexWidthAndPrefix", "[Default]\nVID=123456\nPID=0x1F\nDistance_Min=1e7\nDistance_Max= ff\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.VendorId, 0x1234u); // at most four characters
-         EXPECT_EQ(d.ProductId, 0x1Fu);  // "0x" counts towards the width
-         EXPECT_EQ(d.LiftOffMin, 0x1E);
-         EXPECT_EQ(d.LiftOffMax, 0xFF);
+         EXPECT_EQ(d.vendor_id, 0x1234u); // at most four characters
+         EXPECT_EQ(d.product_id, 0x1Fu);  // "0x" counts towards the width
+         EXPECT_EQ(d.lift_off_min, 0x1E);
+         EXPECT_EQ(d.lift_off_max, 0xFF);
      }},
     {"IntegerKeys", "[Default]\nSensor=3335\nDistance=0\nVer_H=0x10\nVer_L=-2\nUpdate=0\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.SensorId, 3335);
-         EXPECT_EQ(d.LiftOffSupported, 0);
-         EXPECT_FALSE(d.HasLiftOff());
-         EXPECT_EQ(d.ExpectedFirmwareHigh, 0x10);
-         EXPECT_EQ(d.ExpectedFirmwareLow, -2);
-         EXPECT_FALSE(d.FirmwareCheckOn);
+         EXPECT_EQ(d.sensor_id, 3335);
+         EXPECT_FALSE(d.lift_off_supported);
+         EXPECT_EQ(d.expected_firmware_high, 0x10);
+         EXPECT_EQ(d.expected_firmware_low, -2);
+         EXPECT_FALSE(d.firmware_check_on);
      }},
     {"IntegerLeadingDigitsOnly", "[Default]\nSensor=12ab\nDistance=abc\nUpdate=\nVer_H= +7 \n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.SensorId, 12);
-         EXPECT_EQ(d.LiftOffSupported, 0); // present but not a number reads as 0
-         EXPECT_TRUE(d.FirmwareCheckOn);   // empty value takes the default -1
-         EXPECT_EQ(d.ExpectedFirmwareHigh, 7);
+         EXPECT_EQ(d.sensor_id, 12);
+         EXPECT_FALSE(d.lift_off_supported); // present but not a number reads as 0
+         EXPECT_TRUE(d.firmware_check_on);   // empty value takes the default -1
+         EXPECT_EQ(d.expected_firmware_high, 7);
      }},
     {"PasswordOfSixSwitchesScramblingOn", "[Default]\nPassword=Kq7#Lm\n",
      [](const DeviceDescription& d) {
-         EXPECT_TRUE(d.ScrambleOn);
-         EXPECT_EQ(d.ScrambleKey, (std::array<uint8_t, 6>{'K', 'q', '7', '#', 'L', 'm'}));
+         EXPECT_TRUE(d.scramble_on);
+         EXPECT_EQ(d.scramble_key, (std::array<uint8_t, 6>{'K', 'q', '7', '#', 'L', 'm'}));
      }},
     {"PasswordOfFiveStaysOff", "[Default]\nPassword=Kq7#L\n",
      [](const DeviceDescription& d) {
-         EXPECT_FALSE(d.ScrambleOn);
-         EXPECT_EQ(d.ScrambleKey, (std::array<uint8_t, 6>{}));
+         EXPECT_FALSE(d.scramble_on);
+         EXPECT_EQ(d.scramble_key, (std::array<uint8_t, 6>{}));
      }},
     {"PasswordOfSevenStaysOff", "[Default]\nPassword=Kq7#Lm2\n",
-     [](const DeviceDescription& d) { EXPECT_FALSE(d.ScrambleOn); }},
+     [](const DeviceDescription& d) { EXPECT_FALSE(d.scramble_on); }},
     {"PasswordNonAsciiKeepsLowBytes",
      "[Default]\nPassword=\xC3\x84\xC3\xA4\xE2\x82\xAC"
      "abc\n", // Ää€abc
      [](const DeviceDescription& d) {
-         EXPECT_TRUE(d.ScrambleOn);
-         EXPECT_EQ(d.ScrambleKey, (std::array<uint8_t, 6>{0xC4, 0xE4, 0xAC, 'a', 'b', 'c'}));
+         EXPECT_TRUE(d.scramble_on);
+         EXPECT_EQ(d.scramble_key, (std::array<uint8_t, 6>{0xC4, 0xE4, 0xAC, 'a', 'b', 'c'}));
      }},
     {"PasswordCountsUtf16Units",
      "[Default]\nPassword=\xF0\x9F\x98\x80"
      "abcd\n", // one emoji = two units
      [](const DeviceDescription& d) {
-         EXPECT_TRUE(d.ScrambleOn);
-         EXPECT_EQ(d.ScrambleKey, (std::array<uint8_t, 6>{0x3D, 0x00, 'a', 'b', 'c', 'd'}));
+         EXPECT_TRUE(d.scramble_on);
+         EXPECT_EQ(d.scramble_key, (std::array<uint8_t, 6>{0x3D, 0x00, 'a', 'b', 'c', 'd'}));
      }},
     {"PasswordQuotedKeepsInnerSpaces", "[Default]\nPassword=\" ab c \"\n",
      [](const DeviceDescription& d) {
-         EXPECT_TRUE(d.ScrambleOn);
-         EXPECT_EQ(d.ScrambleKey, (std::array<uint8_t, 6>{' ', 'a', 'b', ' ', 'c', ' '}));
+         EXPECT_TRUE(d.scramble_on);
+         EXPECT_EQ(d.scramble_key, (std::array<uint8_t, 6>{' ', 'a', 'b', ' ', 'c', ' '}));
      }},
     {"ButtonSlotFollowsProfileOrIsFixed", "[BUTTON]\n5=01,00,f0,00,01\n6=01,00,F0,00,00\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.FixedButtonTable[4], (Bytes5{0x01, 0x00, 0xF0, 0x00, 0x01}));
-         EXPECT_EQ(d.FixedButtonTable[5], (Bytes5{0x01, 0x00, 0xF0, 0x00, 0x00}));
-         EXPECT_EQ(d.FixedButtonTable[0], (Bytes5{})); // missing key: always sends 00 00 00 00
+         EXPECT_EQ(d.fixed_buttons[4], (Bytes5{0x01, 0x00, 0xF0, 0x00, 0x01}));
+         EXPECT_EQ(d.fixed_buttons[5], (Bytes5{0x01, 0x00, 0xF0, 0x00, 0x00}));
+         EXPECT_EQ(d.fixed_buttons[0], (Bytes5{})); // missing key: always sends 00 00 00 00
      }},
     {"ButtonPartialAndMalformed",
      "[BUTTON]\n1=0a,0b\n2=1,2 ,3\n32=ab,xy,01,01,01\n33=01,01,01,01,01\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.FixedButtonTable[0], (Bytes5{0x0A, 0x0B, 0, 0, 0}));
-         EXPECT_EQ(d.FixedButtonTable[1],
+         EXPECT_EQ(d.fixed_buttons[0], (Bytes5{0x0A, 0x0B, 0, 0, 0}));
+         EXPECT_EQ(d.fixed_buttons[1],
                    (Bytes5{0x01, 0x02, 0, 0, 0})); // blank before ',' stops the scan
-         EXPECT_EQ(d.FixedButtonTable[31], (Bytes5{0xAB, 0, 0, 0, 0}));
+         EXPECT_EQ(d.fixed_buttons[31], (Bytes5{0xAB, 0, 0, 0, 0}));
      }},
     {"DistanceValueFewerNumbersAndLowBits", "[Default]\nDistance_Value=10, 20,300,-1\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.LiftOffCodes, (std::array<uint8_t, 8>{10, 20, 44, 255, 0, 0, 0, 0}));
+         EXPECT_EQ(d.lift_off_codes, (std::array<uint8_t, 8>{10, 20, 44, 255, 0, 0, 0, 0}));
      }},
     {"CommentsCaseAndQuotes",
      "; VID=1111\n[default]\n  ; PID=2222\n  vid  =  \"0C45\"  \r\nSENSOR = "
      "3335\r\nsensor=1\n[Default]\nPID=3333\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.VendorId, 0x0C45u);
-         EXPECT_EQ(d.SensorId, 3335);               // the first key of a name wins
-         EXPECT_EQ(d.ProductId, kDefaultProductId); // only the first section of a name is read
+         EXPECT_EQ(d.vendor_id, 0x0C45u);
+         EXPECT_EQ(d.sensor_id, 3335);               // the first key of a name wins
+         EXPECT_EQ(d.product_id, kDefaultProductId); // only the first section of a name is read
      }},
     {"KeysOutsideTheirSectionAreIgnored", "VID=1234\n[Other]\nSensor=5\n",
      [](const DeviceDescription& d) {
-         EXPECT_EQ(d.VendorId, kDefaultVendorId);
-         EXPECT_EQ(d.SensorId, -1);
+         EXPECT_EQ(d.vendor_id, kDefaultVendorId);
+         EXPECT_EQ(d.sensor_id, -1);
      }},
 };
 
@@ -157,18 +156,18 @@ TEST_P(BuiltInValues, WhenTheFilesCannotBeRead) {
         std::filesystem::create_directories(folder.path() / "Data" / "Default.pbin");
     }
     const DeviceDescription d = LoadDeviceDescription(folder.path());
-    EXPECT_EQ(d.VendorId, 0x04D9u);
-    EXPECT_EQ(d.ProductId, 0xA09Fu);
-    EXPECT_EQ(d.SensorId, -1);
-    EXPECT_EQ(d.LiftOffSupported, -1);
-    EXPECT_EQ(d.LiftOffMin, 0);
-    EXPECT_EQ(d.LiftOffMax, 0);
-    EXPECT_EQ(d.ExpectedFirmwareHigh, -1);
-    EXPECT_EQ(d.ExpectedFirmwareLow, -1);
-    EXPECT_TRUE(d.FirmwareCheckOn);
-    EXPECT_FALSE(d.ScrambleOn);
-    EXPECT_EQ(d.LiftOffCodes, (std::array<uint8_t, 8>{}));
-    for (const auto& entry : d.FixedButtonTable) {
+    EXPECT_EQ(d.vendor_id, 0x04D9u);
+    EXPECT_EQ(d.product_id, 0xA09Fu);
+    EXPECT_EQ(d.sensor_id, -1);
+    EXPECT_TRUE(d.lift_off_supported);
+    EXPECT_EQ(d.lift_off_min, 0);
+    EXPECT_EQ(d.lift_off_max, 0);
+    EXPECT_EQ(d.expected_firmware_high, -1);
+    EXPECT_EQ(d.expected_firmware_low, -1);
+    EXPECT_TRUE(d.firmware_check_on);
+    EXPECT_FALSE(d.scramble_on);
+    EXPECT_EQ(d.lift_off_codes, (std::array<uint8_t, 8>{}));
+    for (const auto& entry : d.fixed_buttons) {
         EXPECT_EQ(entry, Bytes5{});
     }
     EXPECT_EQ(ImageOf(d.DefaultProfile()), std::string(sizeof(ProfileRecord), '\0'));
@@ -193,15 +192,15 @@ TEST(DeviceDescription, ShortDefaultProfileLeavesTheTailZeroAndLongIsCut) {
 
 TEST(DeviceDescription, ReadsUtf8WithMarkAndUtf16Files) {
     const DeviceDescription utf8 = LoadFromIni("\xEF\xBB\xBF[Default]\nVID=0C45\n");
-    EXPECT_EQ(utf8.VendorId, 0x0C45u);
+    EXPECT_EQ(utf8.vendor_id, 0x0C45u);
 
     const std::u16string text = u"\uFEFF[Default]\r\nPassword=\u00C4bcdef\r\nSensor=3335\r\n";
     std::string utf16(reinterpret_cast<const char*>(text.data()),
                       text.size() * 2); // host is little-endian
     const DeviceDescription wide = LoadFromIni(utf16);
-    EXPECT_EQ(wide.SensorId, 3335);
-    EXPECT_TRUE(wide.ScrambleOn);
-    EXPECT_EQ(wide.ScrambleKey[0], 0xC4);
+    EXPECT_EQ(wide.sensor_id, 3335);
+    EXPECT_TRUE(wide.scramble_on);
+    EXPECT_EQ(wide.scramble_key[0], 0xC4);
 }
 
 TEST(DeviceDescription, TracesTheExpectedFirmwareVersion) {
@@ -216,13 +215,13 @@ TEST(DeviceDescription, TracesTheExpectedFirmwareVersion) {
 
 TEST(DeviceDescription, ShippedDataIniDescribesAScrambledModel) {
     const DeviceDescription d = LoadDeviceDescription(MOUSECFG_SOURCE_DIR);
-    EXPECT_NE(d.VendorId, kDefaultVendorId);
-    EXPECT_NE(d.ProductId, kDefaultProductId);
-    EXPECT_EQ(d.SensorId, 3335);
-    EXPECT_TRUE(d.ScrambleOn);
-    EXPECT_GE(d.ExpectedFirmwareHigh, 0);
-    EXPECT_GE(d.ExpectedFirmwareLow, 0);
-    EXPECT_LT(d.LiftOffMin, d.LiftOffMax);
+    EXPECT_NE(d.vendor_id, kDefaultVendorId);
+    EXPECT_NE(d.product_id, kDefaultProductId);
+    EXPECT_EQ(d.sensor_id, 3335);
+    EXPECT_TRUE(d.scramble_on);
+    EXPECT_GE(d.expected_firmware_high, 0);
+    EXPECT_GE(d.expected_firmware_low, 0);
+    EXPECT_LT(d.lift_off_min, d.lift_off_max);
 }
 
 } // namespace

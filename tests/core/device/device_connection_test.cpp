@@ -19,11 +19,11 @@ void IgnoreMessage(void*, unsigned, uintptr_t, intptr_t) {}
 
 DeviceDescription Description(bool firmware_check) {
     DeviceDescription description;
-    description.VendorId = 0x3A7C;
-    description.ProductId = 0x51E2;
-    description.FirmwareCheckOn = firmware_check;
-    description.ExpectedFirmwareHigh = 1;
-    description.ExpectedFirmwareLow = 2;
+    description.vendor_id = 0x3A7C;
+    description.product_id = 0x51E2;
+    description.firmware_check_on = firmware_check;
+    description.expected_firmware_high = 1;
+    description.expected_firmware_low = 2;
     return description;
 }
 
@@ -218,8 +218,8 @@ TEST_F(FirmwareQueryTest, SameVersionMatchesAndAnyDifferenceDoesNot) {
 }
 
 TEST_F(FirmwareQueryTest, UnknownExpectedVersionNeverMatches) {
-    description_.ExpectedFirmwareHigh = -1;
-    description_.ExpectedFirmwareLow = -1;
+    description_.expected_firmware_high = -1;
+    description_.expected_firmware_low = -1;
     EXPECT_EQ(Query({0x80, 0xFF, 0xFF}).match, FirmwareMatch::kMismatch);
     EXPECT_EQ(trace_, "m_iVer_H: ffffffff, m_iVer_L: ffffffff, iVer_H: ff, iVer_L: ff\r\n");
 }
@@ -231,7 +231,7 @@ TEST_F(FirmwareQueryTest, NoAnswerIsUnreadableAndAsksNothing) {
 }
 
 TEST_F(FirmwareQueryTest, RunsAtStartAfterTheStatusExchangeWhenTheDescriptionAsks) {
-    description_.FirmwareCheckOn = true;
+    description_.firmware_check_on = true;
     Fake().reply = {0x80, 0x01, 0x03};
     connection_.SetStatusExchange([](DeviceLink& link) { link.SendFrame(0x83, {}, 0); });
     const StartOutcome outcome = connection_.OpenDeviceAtStart(IgnoreMessage, nullptr);

@@ -19,8 +19,8 @@ constexpr FrameKey kKey = {0x51, 0x76, 0x34, 0x23, 0x74, 0x5A}; // "Qv4#tZ"
 
 DeviceDescription Description(bool scrambled) {
     DeviceDescription description;
-    description.ScrambleOn = scrambled;
-    description.ScrambleKey = kKey;
+    description.scramble_on = scrambled;
+    description.scramble_key = kKey;
     return description;
 }
 

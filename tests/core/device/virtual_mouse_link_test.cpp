@@ -81,11 +81,11 @@ class VirtualMouseTest : public ::testing::Test {
             unsetenv(name);
         }
         setenv("VMOUSE_TRACE", (folder_.path() / "trace").c_str(), 1);
-        description_.VendorId = 0x3A7C;
-        description_.ProductId = 0x51E2;
-        description_.ExpectedFirmwareHigh = 1;
-        description_.ExpectedFirmwareLow = 2;
-        description_.FirmwareCheckOn = false;
+        description_.vendor_id = 0x3A7C;
+        description_.product_id = 0x51E2;
+        description_.expected_firmware_high = 1;
+        description_.expected_firmware_low = 2;
+        description_.firmware_check_on = false;
     }
 
     void TearDown() override {
@@ -105,8 +105,8 @@ class VirtualMouseTest : public ::testing::Test {
     void PowerOn(const char* key = nullptr) {
         setenv("VMOUSE_KEY", key != nullptr ? key : "", 1); // empty: plain, whatever Data.ini says
         if (key != nullptr) {
-            description_.ScrambleOn = true;
-            description_.ScrambleKey = kKey;
+            description_.scramble_on = true;
+            description_.scramble_key = kKey;
         }
         reset_();
         link_.emplace(library_, description_, sleeper_);
@@ -170,7 +170,7 @@ TEST_F(VirtualMouseTest, StartExchangesFramesTheFirmwareAcceptsWithAndWithoutKey
         std::filesystem::remove(folder_.path() / "trace");
         setenv("VMOUSE_FIRMWARE", "0102", 1);
         setenv("VMOUSE_STATUS", "0a0b0c0d0e0f", 1);
-        description_.FirmwareCheckOn = true;
+        description_.firmware_check_on = true;
         PowerOn(scrambled ? kKeyText : nullptr);
         FrameReply status;
         connection_->SetStatusExchange(

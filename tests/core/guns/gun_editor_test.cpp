@@ -1,7 +1,7 @@
 // The gun page's editing rules: field corrections, the typing check, the
 // arrows, the bullet count, and what the editor loads and stores.
 
-#include "core/macros/library_fixture.h"
+#include "core/library/library_fixture.h"
 #include "guns/gun_editor.h"
 #include "guns/gun_pattern.h"
 

@@ -1,7 +1,7 @@
 // What is particular to the gun library: a new gun's bullets, the gun page's
 // save sequence, and the refresh of the buttons that use a gun.
 
-#include "core/macros/library_fixture.h"
+#include "core/library/library_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What is particular to the macro library: the records an add writes, the
 // macro page's store, and the exchange file sizes.
 
-#include "core/macros/library_fixture.h"
+#include "core/library/library_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -56,8 +56,8 @@ TEST(ButtonDialogRules, FireClickFieldsAreReadAndCorrected) {
     const std::pair<const char16_t*, long long> numbers[] = {
         {u"12ab", 12}, {u"abc", 0}, {u" -5", -5}, {u"+7", 7}, {u"", 0}, {u"300", 300}};
     for (const auto& [text, value] : numbers)
-        EXPECT_EQ(FieldNumber(text), value);
-    EXPECT_GT(FieldNumber(u"99999999999999999999999"), 255);
+        EXPECT_EQ(LeadingNumber(text), value);
+    EXPECT_GT(LeadingNumber(u"99999999999999999999999"), 255);
 
     const std::tuple<long long, int, int> clamps[] = {{-5, 0, 1}, {0, 0, 1},       {1, 1, 1},
                                                       {7, 7, 7},  {255, 255, 255}, {300, 255, 255}};

@@ -7,30 +7,30 @@ namespace {
 
 TEST(ColorEdit, TypedTextIsClampedAndRewrittenOnlyWhenOutOfRange) {
     struct Case {
-        const char* text;
+        const char16_t* text;
         int value;
         bool rewrite;
     };
     const Case cases[] = {
-        {"0", 0, false},
-        {"128", 128, false},
-        {"255", 255, false},
-        {"256", 255, true},
-        {"999", 255, true},
-        {"-1", 0, true},
-        {"-0", 0, false},
-        {"", 0, false},
-        {"abc", 0, false},
-        {"-", 0, false},
-        {"12x", 12, false},
-        {" 7", 7, false},
-        {"99999999999999999999", 255, true},
-        {"+200", 200, false},
+        {u"0", 0, false},
+        {u"128", 128, false},
+        {u"255", 255, false},
+        {u"256", 255, true},
+        {u"999", 255, true},
+        {u"-1", 0, true},
+        {u"-0", 0, false},
+        {u"", 0, false},
+        {u"abc", 0, false},
+        {u"-", 0, false},
+        {u"12x", 12, false},
+        {u" 7", 7, false},
+        {u"99999999999999999999", 255, true},
+        {u"+200", 200, false},
     };
     for (const Case& c : cases) {
         const ColorComponentEdit edit = ParseColorComponent(c.text);
-        EXPECT_EQ(edit.value, c.value) << c.text;
-        EXPECT_EQ(edit.rewrite, c.rewrite) << c.text;
+        EXPECT_EQ(edit.value, c.value) << c.value;
+        EXPECT_EQ(edit.rewrite, c.rewrite) << c.value;
     }
 }
 

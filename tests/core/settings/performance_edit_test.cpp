@@ -111,9 +111,9 @@ TEST(LiftOffSlider, RangeAndVisibilityFromTheDescription) {
     };
     for (const Row& row : rows) {
         DeviceDescription description;
-        description.LiftOffSupported = row.supported;
-        description.LiftOffMin = row.minimum;
-        description.LiftOffMax = row.maximum;
+        description.lift_off_supported = row.supported != 0;
+        description.lift_off_min = row.minimum;
+        description.lift_off_max = row.maximum;
         const LiftOffSlider slider = LiftOffSliderFor(description);
         EXPECT_EQ(slider.visible, row.visible) << row.supported;
         EXPECT_EQ(slider.range.minimum, row.range.minimum) << row.minimum << ".." << row.maximum;
@@ -123,8 +123,8 @@ TEST(LiftOffSlider, RangeAndVisibilityFromTheDescription) {
 
 TEST(LiftOffSwitch, TurningItOnHoldsTheDistanceToWhatTheSliderShows) {
     DeviceDescription description;
-    description.LiftOffSupported = 1;
-    description.LiftOffMax = 2;
+    description.lift_off_supported = true;
+    description.lift_off_max = 2;
     ProfileRecord profile = MakeDefaultRecord(3335);
     ASSERT_EQ(profile.lift_off_distance, 16);
     SetLiftOffEnabled(profile, description, false);

@@ -81,7 +81,7 @@ class DemoWindow : public WindowImplBase {
         } else if (n.name == u"btn_msg") {
             const int result = CMsgWnd::MessageBox(this, QLatin1String(kWarningTitleKey),
                                                    QStringLiteral("reset_profile_text"),
-                                                   /*coverOwner=*/true);
+                                                   /*cover_owner=*/true);
             std::printf("message box result %d\n", result);
         } else if (n.name == u"btn_menu_profile") {
             OpenProfileMenu();

@@ -18,10 +18,10 @@
 namespace mousecfg::testing {
 
 // Test skins first, then the shipped ones; the shipped English texts.
-inline void UseTestSkins(const QString& extraFolder = {}) {
+inline void UseTestSkins(const QString& extra_folder = {}) {
     QStringList folders;
-    if (!extraFolder.isEmpty())
-        folders << extraFolder;
+    if (!extra_folder.isEmpty())
+        folders << extra_folder;
     folders << QStringLiteral(MOUSECFG_TEST_DATA "/skin")
             << QStringLiteral(MOUSECFG_SOURCE_DIR "/res");
     SetSkinFolders(folders);

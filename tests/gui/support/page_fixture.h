@@ -38,7 +38,7 @@ class FakePageContext final : public PageContext {
     // mouse with `sensor_id`.
     explicit FakePageContext(std::int32_t sensor_id = 3335)
         : files_(std::filesystem::path(dir_.path().toStdString()) / "Data") {
-        description_.SensorId = sensor_id;
+        description_.sensor_id = sensor_id;
         description_.MutableDefaultProfile() = MakeDefaultRecord(sensor_id);
         stores_ = files_.LoadAll(sensor_id, u"Profile");
         UseTestSkins();

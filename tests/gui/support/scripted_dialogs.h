@@ -23,16 +23,16 @@ class ScriptedDialogs final : public UserDialogs {
     };
     explicit ScriptedDialogs(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
-    int Ask(QWidget*, const QString&, const QString& messageKey, bool) override {
-        shared_->asked.push_back(messageKey);
+    int Ask(QWidget*, const QString&, const QString& message_key, bool) override {
+        shared_->asked.push_back(message_key);
         if (shared_->answers.empty())
             return 0;
         const int answer = shared_->answers.front();
         shared_->answers.pop_front();
         return answer;
     }
-    void Tell(QWidget*, const QString&, const QString& messageKey) override {
-        shared_->asked.push_back(messageKey);
+    void Tell(QWidget*, const QString&, const QString& message_key) override {
+        shared_->asked.push_back(message_key);
     }
     QString OpenFileName(QWidget*, const FileFilter& filter, const QString& folder) override {
         return NextFile(filter, folder);

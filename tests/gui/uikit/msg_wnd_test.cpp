@@ -12,23 +12,23 @@
 namespace mousecfg {
 namespace {
 
-// The message box on screen showing the text of `messageKey`, if any.
-CMsgWnd* OpenBox(const QString& messageKey) {
+// The message box on screen showing the text of `message_key`, if any.
+CMsgWnd* OpenBox(const QString& message_key) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<CMsgWnd*>(w);
         if (box && box->isVisible() &&
-            ControlText(box->FindControl(QStringLiteral("label_string"))) == LangText(messageKey))
+            ControlText(box->FindControl(QStringLiteral("label_string"))) == LangText(message_key))
             return box;
     }
     return nullptr;
 }
 
-// Clicks `button` of the box for `messageKey` once it is up.
-void ClickWhenUp(const QString& messageKey, const QString& button,
+// Clicks `button` of the box for `message_key` once it is up.
+void ClickWhenUp(const QString& message_key, const QString& button,
                  std::function<void(CMsgWnd*)> also = {}) {
-    QTimer::singleShot(0, [messageKey, button, also] {
-        ASSERT_TRUE(testing::WaitFor([&] { return OpenBox(messageKey) != nullptr; }));
-        CMsgWnd* box = OpenBox(messageKey);
+    QTimer::singleShot(0, [message_key, button, also] {
+        ASSERT_TRUE(testing::WaitFor([&] { return OpenBox(message_key) != nullptr; }));
+        CMsgWnd* box = OpenBox(message_key);
         if (also)
             also(box);
         QWidget* control = box->FindControl(button);

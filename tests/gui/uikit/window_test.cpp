@@ -65,7 +65,7 @@ TEST(WindowBase, ModalRunReturnsTheCloseResultAndCoversTheOwner) {
             covered_meanwhile = cover->isVisible() && dialog.isVisible();
             c.close(dialog);
         });
-        EXPECT_EQ(dialog.ShowModal(/*coverOwner=*/true), c.result);
+        EXPECT_EQ(dialog.ShowModal(/*cover_owner=*/true), c.result);
         EXPECT_TRUE(covered_meanwhile);
         EXPECT_FALSE(cover->isVisible());
         EXPECT_FALSE(dialog.isVisible());

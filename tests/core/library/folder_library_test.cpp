@@ -1,7 +1,7 @@
 // The folder rules the macro and gun libraries share, run on both: naming on
 // import, exchange files, deletes and the button references, failed saves.
 
-#include "core/macros/library_fixture.h"
+#include "core/library/library_fixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -154,7 +154,7 @@ TYPED_TEST(FolderLibraryTest, ItemExportAndImportRoundTrip) {
     auto into_folder = this->library_.ImportItemFile(file, u"Games");
     ASSERT_TRUE(into_folder.ok()) << into_folder.error();
     TypeParam expected = this->records_[1];
-    WriteName(expected.*RecordKind<TypeParam>::kItemName, u"copy");
+    WriteName(expected.*RecordKind<TypeParam>::kKind.item_name, u"copy");
     EXPECT_EQ(std::memcmp(&this->records_[2], &expected, sizeof expected), 0);
 
     // Without a folder: only the folder name (made unique) changes.
@@ -202,7 +202,7 @@ template <class Record> void AssignAll(LibraryFixture<Record>& fixture) {
                   fixture.Folder(u"G"), fixture.Item(u"G", u"c")});
     const auto assign = [&](int profile, int slot, std::int32_t index) {
         ButtonEntry& entry = fixture.profiles_[profile].buttons[slot];
-        entry.*RecordKind<Record>::kEntryIndex = index;
+        entry.*RecordKind<Record>::kKind.entry_index = index;
         entry.action_id = 99;
         WriteName(entry.assigned_name, u"copy");
         entry.event_count = 3;
@@ -216,7 +216,7 @@ template <class Record> void AssignAll(LibraryFixture<Record>& fixture) {
 }
 
 template <class Record> std::int32_t IndexAt(const ProfileList& profiles, int profile, int slot) {
-    return profiles[profile].buttons[slot].*RecordKind<Record>::kEntryIndex;
+    return profiles[profile].buttons[slot].*RecordKind<Record>::kKind.entry_index;
 }
 
 TYPED_TEST(FolderLibraryTest, DeletingAnItemWithdrawsItAndRenumbersTheRest) {
@@ -361,7 +361,7 @@ TYPED_TEST(FolderLibraryTest, LongNamesAreShortenedWithoutSplittingAPair) {
     ASSERT_TRUE(first.ok() && second.ok());
     EXPECT_EQ(first->name, std::u16string(48, u'n'));
     EXPECT_EQ(second->name, std::u16string(47, u'n') + u"_1");
-    EXPECT_EQ(ReadName(this->records_[2].*RecordKind<TypeParam>::kItemName), second->name);
+    EXPECT_EQ(ReadName(this->records_[2].*RecordKind<TypeParam>::kKind.item_name), second->name);
 
     // A record without names, imported without a folder, is named after the file.
     this->WriteRecords(file, {this->Item(u"", u"")});
@@ -375,7 +375,7 @@ TYPED_TEST(FolderLibraryTest, LongNamesAreShortenedWithoutSplittingAPair) {
 TYPED_TEST(FolderLibraryTest, UnterminatedNamesReadAs49Units) {
     TypeParam stored{};
     std::fill(std::begin(stored.folder_name), std::end(stored.folder_name), u'f');
-    auto& item_name = stored.*RecordKind<TypeParam>::kItemName;
+    auto& item_name = stored.*RecordKind<TypeParam>::kKind.item_name;
     std::fill(std::begin(item_name), std::end(item_name), u'i');
     this->WriteRecords(this->ItemFile("x"), {stored});
     auto change = this->library_.ImportItemFile(this->ItemFile("x"), std::nullopt);
@@ -384,7 +384,7 @@ TYPED_TEST(FolderLibraryTest, UnterminatedNamesReadAs49Units) {
     EXPECT_EQ(change->name, std::u16string(49, u'i'));
     const TypeParam& imported = this->records_[1];
     EXPECT_EQ(imported.folder_name[49], u'\0');
-    EXPECT_EQ((imported.*RecordKind<TypeParam>::kItemName)[49], u'\0');
+    EXPECT_EQ((imported.*RecordKind<TypeParam>::kKind.item_name)[49], u'\0');
 }
 
 TYPED_TEST(FolderLibraryTest, NameDialogChecks) {
@@ -446,7 +446,7 @@ TYPED_TEST(FolderLibraryTest, AddsAndRenamesPassTheDialogChecks) {
 TYPED_TEST(FolderLibraryTest, RenamingAFolderRenamesEveryCaseVariantOnly) {
     this->Seed({this->Folder(u"Games"), this->Item(u"GAMES", u"a"), this->Item(u"Games2", u"b")});
     ButtonEntry& entry = this->profiles_[0].buttons[2];
-    entry.*RecordKind<TypeParam>::kEntryIndex = 1;
+    entry.*RecordKind<TypeParam>::kKind.entry_index = 1;
     WriteName(entry.assigned_folder, u"GAMES");
     auto change = this->library_.RenameFolder(u"games", u"Play");
     ASSERT_TRUE(change.ok()) << change.error();
@@ -460,9 +460,9 @@ TYPED_TEST(FolderLibraryTest, RenamingRefreshesOpenItemsAndSavesLockedOnesAtOnce
     locked.locked = 1;
     this->Seed({this->Folder(u"F"), this->Item(u"F", u"open"), locked});
     ButtonEntry& uses_open = this->profiles_[1].buttons[4];
-    uses_open.*RecordKind<TypeParam>::kEntryIndex = 1;
+    uses_open.*RecordKind<TypeParam>::kKind.entry_index = 1;
     ButtonEntry& uses_locked = this->profiles_[2].buttons[4];
-    uses_locked.*RecordKind<TypeParam>::kEntryIndex = 2;
+    uses_locked.*RecordKind<TypeParam>::kKind.entry_index = 2;
     WriteName(uses_locked.assigned_name, u"shut");
 
     auto open = this->library_.RenameItem(1, u"opened");
@@ -480,7 +480,7 @@ TYPED_TEST(FolderLibraryTest, RenamingRefreshesOpenItemsAndSavesLockedOnesAtOnce
 
 TYPED_TEST(FolderLibraryTest, AFailedSaveChangesNothing) {
     this->Seed({this->Folder(u"F"), this->Item(u"F", u"a"), this->Item(u"F", u"b")});
-    this->profiles_[0].buttons[1].*RecordKind<TypeParam>::kEntryIndex = 2;
+    this->profiles_[0].buttons[1].*RecordKind<TypeParam>::kKind.entry_index = 2;
     const auto store_before = FileBytes(this->StorePath());
     const auto records_before = this->Names();
 

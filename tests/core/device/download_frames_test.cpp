@@ -58,7 +58,7 @@ TEST(ReportRateCode, IndexToInterval) {
 
 TEST(LiftOffCode, EntryOfTheDescriptionInsideZeroToSeven) {
     DeviceDescription d;
-    d.LiftOffCodes = {11, 12, 13, 14, 15, 16, 17, 18};
+    d.lift_off_codes = {11, 12, 13, 14, 15, 16, 17, 18};
     EXPECT_EQ(LiftOffCode(d, 0), 11);
     EXPECT_EQ(LiftOffCode(d, 7), 18);
     EXPECT_EQ(LiftOffCode(d, 8), 0);

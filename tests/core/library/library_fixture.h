@@ -65,9 +65,9 @@ template <class Record> class LibraryFixture : public ::testing::Test {
     }
 
     static Record Item(std::u16string_view folder, std::u16string_view name) {
-        Record record = Kind::NewItem();
+        Record record = Kind::kKind.new_item();
         WriteName(record.folder_name, folder);
-        WriteName(record.*Kind::kItemName, name);
+        WriteName(record.*Kind::kKind.item_name, name);
         return record;
     }
 
@@ -82,14 +82,14 @@ template <class Record> class LibraryFixture : public ::testing::Test {
     // Puts records in the library and its store file.
     void Seed(std::vector<Record> records) {
         records_ = std::move(records);
-        ASSERT_TRUE(Kind::Save(store_, records_).ok());
+        ASSERT_TRUE((store_.*Kind::kKind.save)(records_).ok());
     }
 
     static std::vector<std::string> Names(std::span<const Record> records) {
         std::vector<std::string> names;
         for (const Record& record : records) {
             names.push_back(Utf16ToUtf8(ReadName(record.folder_name)) + "/" +
-                            Utf16ToUtf8(ReadName(record.*Kind::kItemName)));
+                            Utf16ToUtf8(ReadName(record.*Kind::kKind.item_name)));
         }
         return names;
     }

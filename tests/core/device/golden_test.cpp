@@ -66,12 +66,12 @@ struct GoldenRun {
 
 DeviceDescription Description(int32_t sensor, int32_t distance) {
     DeviceDescription d;
-    d.VendorId = 0x3A7C;
-    d.ProductId = 0x51E2;
-    d.SensorId = sensor;
-    d.LiftOffSupported = distance;
-    d.LiftOffCodes = {1, 2, 3, 0, 0, 0, 0, 0};
-    for (auto& entry : d.FixedButtonTable) {
+    d.vendor_id = 0x3A7C;
+    d.product_id = 0x51E2;
+    d.sensor_id = sensor;
+    d.lift_off_supported = distance != 0;
+    d.lift_off_codes = {1, 2, 3, 0, 0, 0, 0, 0};
+    for (auto& entry : d.fixed_buttons) {
         entry[kFixedButtonUseProfile] = 1;
     }
     return d;
@@ -85,15 +85,15 @@ class GoldenTest : public ::testing::Test {
         std::filesystem::remove(trace);
         ResetMouse(trace, run.scrambled);
         if (run.scrambled) {
-            run.description.ScrambleOn = true;
-            run.description.ScrambleKey = {'Q', 'v', '4', '#', 't', 'Z'};
+            run.description.scramble_on = true;
+            run.description.scramble_key = {'Q', 'v', '4', '#', 't', 'Z'};
         }
         static const DeviceLibrary library = DeviceLibrary::Load(MOUSECFG_VIRTUAL_MOUSE);
         ASSERT_TRUE(library.present()) << library.absence_reason();
 
         MarkingSleeper sleeper(trace);
         DeviceLink link(library, run.description, sleeper);
-        link.SelectDevice(run.description.VendorId, run.description.ProductId);
+        link.SelectDevice(run.description.vendor_id, run.description.product_id);
         link.OpenFeatureDevice();
         ASSERT_TRUE(link.OpenReportDevice());
         NullPointerSettings pointer;
@@ -185,8 +185,8 @@ TEST_F(GoldenTest, ShortcutFireClickAndFixedSlots) {
     p.buttons[8].fire_click_times = 3;
     p.buttons[8].fire_click_delay = 50;
     DeviceDescription d = Description(3335, 1);
-    d.FixedButtonTable[0] = {0x01, 0x00, 0xF0, 0x00, 0x00}; // the left button stays a click
-    d.FixedButtonTable[1] = {0x05, 0x00, 0x01, 0x00, 0x00}; // fixed to report rate up
+    d.fixed_buttons[0] = {0x01, 0x00, 0xF0, 0x00, 0x00}; // the left button stays a click
+    d.fixed_buttons[1] = {0x05, 0x00, 0x01, 0x00, 0x00}; // fixed to report rate up
     ExpectGolden("shortcut_fireclick_fixed", {d, false, {p}, ""});
 }
 
@@ -203,7 +203,7 @@ TEST_F(GoldenTest, MacrosShortAndLongDelaysAndMoves) {
     p.buttons[9].assign_color = 0x00336699;
     p.dpi_value[7] = 200; // above 160: bit 7 of the high-resolution mask
     DeviceDescription d = Description(3335, 1);
-    d.FixedButtonTable[4] = {0x03, 0x00, 0xCD, 0x00, 0x00}; // play / pause
+    d.fixed_buttons[4] = {0x03, 0x00, 0xCD, 0x00, 0x00}; // play / pause
     ExpectGolden("macros", {d, false, {p}, ""});
 }
 

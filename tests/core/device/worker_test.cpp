@@ -77,8 +77,8 @@ struct Inbox {
 
 DeviceDescription Description() {
     DeviceDescription d;
-    d.SensorId = 3335;
-    d.LiftOffSupported = 1;
+    d.sensor_id = 3335;
+    d.lift_off_supported = true;
     return d;
 }
 

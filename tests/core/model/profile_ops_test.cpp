@@ -2,7 +2,7 @@
 
 #include "common/name_text.h"
 #include "core/config/temp_folder.h"
-#include "core/macros/library_fixture.h"
+#include "core/library/library_fixture.h"
 #include "model/profile_defaults.h"
 #include "model/profile_ops.h"
 #include "model/record_file.h"

@@ -22,12 +22,12 @@ constexpr Frame kStatusReply = {0x8B, 0xA1, 0xB2, 0x0C, 0xC3, 0xD4, 0xE5, 0x00};
 
 DeviceDescription Description(int32_t sensor, int32_t distance, bool scrambled = false) {
     DeviceDescription d;
-    d.SensorId = sensor;
-    d.LiftOffSupported = distance;
-    d.LiftOffCodes = {1, 2, 3, 0, 0, 0, 0, 0};
-    d.ScrambleOn = scrambled;
-    d.ScrambleKey = kKey;
-    for (auto& entry : d.FixedButtonTable) {
+    d.sensor_id = sensor;
+    d.lift_off_supported = distance != 0;
+    d.lift_off_codes = {1, 2, 3, 0, 0, 0, 0, 0};
+    d.scramble_on = scrambled;
+    d.scramble_key = kKey;
+    for (auto& entry : d.fixed_buttons) {
         entry[kFixedButtonUseProfile] = 1;
     }
     return d;

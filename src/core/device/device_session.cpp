@@ -1,0 +1,44 @@
+#include "device/device_session.h"
+
+namespace mousecfg {
+
+DeviceSession::DeviceSession(const DeviceDescription& description, MessageCallback callback,
+                             void* ctx)
+    : link_(library_, description, sleeper_), connection_(link_, description),
+      description_(description), callback_(callback), ctx_(ctx) {}
+
+DeviceSession::~DeviceSession() {
+    worker_.reset();
+    library_.Close_DevMonitor();
+}
+
+void DeviceSession::StartWorker(std::optional<ProfileRecord> last_applied) {
+    worker_ = std::make_unique<DownloadWorker>(DownloadContext{link_, description_, pointer_},
+                                               std::move(last_applied), callback_, ctx_);
+}
+
+void DeviceSession::BindLibrary() {
+    // The worker is idle until the first request, so the table it will use
+    // can still be replaced here.
+    library_ = DeviceLibrary::LoadFromProgramFolder();
+}
+
+StartOutcome DeviceSession::OpenDeviceAtStart() {
+    return connection_.OpenDeviceAtStart(callback_, ctx_);
+}
+
+bool DeviceSession::OpenForDownload() {
+    link_.SelectDevice(description_.vendor_id, description_.product_id);
+    link_.OpenFeatureDevice();
+    return link_.OpenReportDevice();
+}
+
+uint64_t DeviceSession::RequestDownload(const ProfileRecord& profile) {
+    return worker_ ? worker_->RequestDownload(profile) : 0;
+}
+
+WireTally DeviceSession::LastTally() const {
+    return worker_ ? worker_->LastTally() : WireTally{};
+}
+
+} // namespace mousecfg

@@ -1,0 +1,76 @@
+#pragma once
+// A program's hold on the mouse: the device-access plug-in, the link every
+// frame goes through, the connection state and the download worker, built in
+// the order the window's start-up asks for (worker before the plug-in is
+// bound, the open last). The window and mousectl both use it; messages go to
+// the callback the caller gives. One thread, except the worker.
+
+#include "common/sleeper.h"
+#include "config/device_description.h"
+#include "device/device_connection.h"
+#include "device/device_library.h"
+#include "device/device_link.h"
+#include "device/pointer_settings.h"
+#include "device/worker.h"
+#include "model/profile_record.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace mousecfg {
+
+class DeviceSession {
+  public:
+    // `description` must outlive the session; the callback receives the
+    // plug-in's 1325/1326 and the worker's 1648.
+    DeviceSession(const DeviceDescription& description, MessageCallback callback, void* ctx);
+    // Stops the worker after the download in hand, then the plug-in's events.
+    ~DeviceSession();
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
+
+    // The status read-modify-write run when the mouse is found or arrives.
+    void SetStatusExchange(DeviceConnection::StatusExchange exchange) {
+        connection_.SetStatusExchange(std::move(exchange));
+    }
+
+    // The worker, with LastApplied (none: the first download sends every
+    // host setting).
+    void StartWorker(std::optional<ProfileRecord> last_applied);
+    // Torvane.so of the program folder. One that cannot be bound leaves the
+    // device absent (the reason goes to the trace and `library()`).
+    void BindLibrary();
+    // Selects the mouse, starts the plug-in's monitor, opens and exchanges
+    // the status.
+    StartOutcome OpenDeviceAtStart();
+    // Selects the mouse and opens it for a download only: no monitor, no
+    // status exchange. False when it is not there.
+    bool OpenForDownload();
+
+    PresenceChange OnDevicePresence(uintptr_t wParam) {
+        return connection_.OnDevicePresence(wParam);
+    }
+    // Hands a snapshot of `profile` to the worker; the request's number.
+    uint64_t RequestDownload(const ProfileRecord& profile);
+    // What the last finished download put on the wire.
+    WireTally LastTally() const;
+
+    bool usable() const { return connection_.usable(); }
+    ConnectionState connection_state() const { return connection_.connection_state(); }
+    const DeviceLibrary& library() const { return library_; }
+    DeviceLink& link() { return link_; }
+
+  private:
+    DeviceLibrary library_;
+    RealSleeper sleeper_;
+    DeviceLink link_;
+    DeviceConnection connection_;
+    NullPointerSettings pointer_; // no host pointer settings on this desktop yet
+    std::unique_ptr<DownloadWorker> worker_;
+    const DeviceDescription& description_;
+    MessageCallback callback_;
+    void* ctx_;
+};
+
+} // namespace mousecfg
