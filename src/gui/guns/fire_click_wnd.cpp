@@ -1,6 +1,7 @@
 #include "guns/fire_click_wnd.h"
 
 #include "common/trace.h"
+#include "pagekit/dialog_keys.h"
 #include "pagekit/page_context.h"
 
 #include <QKeyEvent>
@@ -75,11 +76,8 @@ void CFireClickWnd::OnClick(const Notification& notification) {
 }
 
 void CFireClickWnd::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && IsModalRunning()) {
-        Accept();
-        return;
-    }
-    WindowImplBase::keyPressEvent(event);
+    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Accept(); }))
+        WindowImplBase::keyPressEvent(event);
 }
 
 } // namespace mousecfg

@@ -1,7 +1,8 @@
 // The button page end to end: the program on the simulated mouse under a real
-// X server, a slot clicked with the real pointer, an item picked from the
-// action menu with the keyboard, Apply clicked, and the new code found in the
-// mouse's key table (its state file) and in the saved profile.
+// X server with the input-hook plug-in, slots clicked with the real pointer,
+// items picked from the action menu with the keyboard (one of them the key
+// combination, its key caught by the hook), Apply clicked, and the new codes
+// found in the mouse's key table (its state file) and in the saved profile.
 
 #include "model/profile_record.h"
 #include "model/record_file.h"
@@ -22,8 +23,10 @@ constexpr int kStartMs = 15000;
 
 // Where things lie in the window (main.ui, buttonpage.ui): the page's
 // container starts at (240, 112); slot control 6 ("button6_btn", office
-// button 6) at (42, 262) in it, 148 x 32; "btn_apply" at (20, 510), 180 x 44.
+// button 6) at (42, 262) in it, 148 x 32, and slot 7 40 pixels below;
+// "btn_apply" at (20, 510), 180 x 44.
 const QPoint kSlot6{240 + 42 + 74, 112 + 262 + 16};
+const QPoint kSlot7 = kSlot6 + QPoint(0, 40);
 const QPoint kApply{20 + 90, 510 + 22};
 
 QString RunTool(const QString& program, const QStringList& args) {
@@ -67,7 +70,7 @@ TEST(ButtonPageE2E, AMenuItemChosenForASlotReachesTheMouseOnApply) {
     const QString build = QStringLiteral(MOUSECFG_BUILD_HOME);
     QDir home(scratch.filePath("home"));
     ASSERT_TRUE(home.mkpath("Data"));
-    for (const char* entry : {"res", "Language", "logo.png", "Torvane.so"})
+    for (const char* entry : {"res", "Language", "logo.png", "Torvane.so", "Hook.so"})
         ASSERT_TRUE(QFile::link(build + "/" + entry, home.filePath(entry)));
     ASSERT_TRUE(QFile::copy(build + "/Data.ini", home.filePath("Data.ini")));
     ASSERT_TRUE(QFile::copy(build + "/Data/Default.pbin", home.filePath("Data/Default.pbin")));
@@ -87,6 +90,7 @@ TEST(ButtonPageE2E, AMenuItemChosenForASlotReachesTheMouseOnApply) {
     env.insert("VMOUSE_PRESENT", "1");
     env.insert("VMOUSE_STATE", state);
     env.remove("MOUSECFG_LANG");
+    env.insert("MOUSECFG_DEBUG", "1");
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(MOUSECFG_BUILD_HOME "/mousecfg"), {});
     ASSERT_TRUE(program.waitForStarted(kStartMs));
@@ -106,11 +110,25 @@ TEST(ButtonPageE2E, AMenuItemChosenForASlotReachesTheMouseOnApply) {
     ClickInWindow(window, kSlot6);
     // The action menu: its second group is DPI, whose first item is "dpi_cycle".
     Keys({"Down", "Down", "Right", "Return"});
+    // The key combination (first item of the fourth group): Ctrl ticked with
+    // Space, Tab on to the key field, K, then Tab twice to OK.
+    ClickInWindow(window, kSlot7);
+    Keys({"Down", "Down", "Down", "Down", "Right", "Return"});
+    ASSERT_TRUE(WaitFor(
+        [] {
+            return !RunTool("xdotool", {"search", "--onlyvisible", "--name", "^ShortcutWnd$"})
+                        .isEmpty();
+        },
+        kStartMs));
+    QTest::qWait(300);
+    Keys({"space", "Tab", "Tab", "Tab", "Tab", "k", "Tab", "Tab", "Return"});
     ClickInWindow(window, kApply);
 
     EXPECT_TRUE(WaitFor([&] { return KeyTableEntry(state, 5) == u"07000300"; }, kStartMs))
         << KeyTableEntry(state, 5).toStdString();
-    EXPECT_EQ(KeyTableEntry(state, 6), u"07000200") << "office button 7 keeps DPI down";
+    EXPECT_TRUE(WaitFor([&] { return KeyTableEntry(state, 6) == u"00010e00"; }, kStartMs))
+        << "Ctrl+K: " << KeyTableEntry(state, 6).toStdString();
+    EXPECT_EQ(KeyTableEntry(state, 7), u"00000000") << "office button 8 stays off";
     ASSERT_TRUE(WaitFor(
         [&] {
             QFile file(home.filePath("Data/profile.bin"));
@@ -119,10 +137,13 @@ TEST(ButtonPageE2E, AMenuItemChosenForASlotReachesTheMouseOnApply) {
             const QByteArray bytes = file.readAll();
             const auto records = RecordsFromBytes<ProfileRecord>(
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));
-            return records.size() == 1 && records[0].buttons[5].action_id == 6;
+            return records.size() == 1 && records[0].buttons[5].action_id == 6 &&
+                   records[0].buttons[6].action_id == 21;
         },
         kStartMs))
         << "the applied profile is saved";
+    EXPECT_FALSE(program.readAllStandardError().contains("dialog's own keys"))
+        << "the key came through the hook plug-in";
 }
 
 } // namespace

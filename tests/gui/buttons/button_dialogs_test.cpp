@@ -151,11 +151,13 @@ TEST_F(ButtonDialogs, TheHookCapturesPressesWhileTheFieldHasTheFocus) {
         fake_hook::callback(fake_hook::context, HOOK_MSG_KEYBOARD, 162, 0); // left Ctrl
         fake_hook::callback(fake_hook::context, HOOK_MSG_KEYBOARD, 'A', 0);
         fake_hook::callback(fake_hook::context, HOOK_MSG_KEYBOARD, 162, 1); // its release
+        fake_hook::callback(fake_hook::context, HOOK_MSG_KEYBOARD, 9, 0);   // Tab
     });
     plugin.join();
     ASSERT_TRUE(WaitFor([&] { return dialog.Choice().key == 20; }));
     QTest::qWait(50);
-    EXPECT_EQ(dialog.Choice().key, 20) << "the layout's A is the key of Q; releases are no keys";
+    EXPECT_EQ(dialog.Choice().key, 20)
+        << "the layout's A is the key of Q; releases and Tab are no keys";
     Find(dialog, "check_flag_1")->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(WaitFor([] { return fake_hook::callback == nullptr; })) << "removed on leaving";
 }
@@ -180,6 +182,11 @@ TEST_F(ButtonDialogs, FireClickFieldsAreCorrectedWhenLeftAndOnOk) {
         EXPECT_EQ(delay->text(), QString::number(delay_value)) << typed_delay;
         EXPECT_EQ(dialog.Choice(), (FireClickChoice{times_value, delay_value}));
     }
+    CFireClickWnd dialog(&context_.Window(), {0, 2});
+    Create(dialog);
+    FocusIn(&dialog, Find(dialog, "cancel_btn"));
+    QTimer::singleShot(0, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Return); });
+    EXPECT_EQ(dialog.ShowModal(), 0) << "Enter on Cancel cancels";
 }
 
 TEST_F(ButtonDialogs, MacroSelectionPreselectsTheButtonsMacroAndItsColour) {
