@@ -1,6 +1,7 @@
 #include "guns/fire_click_wnd.h"
 
 #include "common/trace.h"
+#include "pagekit/dialog_keys.h"
 #include "pagekit/page_context.h"
 
 #include <QKeyEvent>
@@ -27,7 +28,7 @@ CFireClickWnd::CFireClickWnd(QWidget* owner, FireClickChoice start)
 
 bool CFireClickWnd::Run(PageContext& context, FireClickChoice& choice) {
     CFireClickWnd dialog(context.DialogOwner(), choice);
-    if (Status created = dialog.Create(QStringLiteral("ShortcutWnd")); !created) {
+    if (Status created = dialog.Create(QStringLiteral("FireClickWnd")); !created) {
         DebugTrace("%s\r\n", created.error().c_str());
         return false;
     }
@@ -75,11 +76,8 @@ void CFireClickWnd::OnClick(const Notification& notification) {
 }
 
 void CFireClickWnd::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && IsModalRunning()) {
-        Accept();
-        return;
-    }
-    WindowImplBase::keyPressEvent(event);
+    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Accept(); }))
+        WindowImplBase::keyPressEvent(event);
 }
 
 } // namespace mousecfg

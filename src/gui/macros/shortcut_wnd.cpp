@@ -2,6 +2,7 @@
 
 #include "common/trace.h"
 #include "model/key_codes.h"
+#include "pagekit/dialog_keys.h"
 #include "pagekit/page_context.h"
 #include "uikit/language.h"
 
@@ -14,10 +15,6 @@ namespace {
 
 QString FlagName(std::size_t flag) {
     return QStringLiteral("check_flag_%1").arg(flag + 1);
-}
-
-bool IsEnter(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -116,11 +113,8 @@ bool CShortcutWnd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CShortcutWnd::keyPressEvent(QKeyEvent* event) {
-    if (IsEnter(*event) && IsModalRunning()) {
-        Close(1);
-        return;
-    }
-    WindowImplBase::keyPressEvent(event);
+    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Close(1); }))
+        WindowImplBase::keyPressEvent(event);
 }
 
 } // namespace mousecfg

@@ -2,6 +2,7 @@
 
 #include "common/trace.h"
 #include "model/profile_defaults.h"
+#include "pagekit/dialog_keys.h"
 #include "pagekit/select_color_wnd.h"
 #include "settings/button_dialog_rules.h"
 #include "uikit/controls.h"
@@ -141,11 +142,8 @@ void CSelectItemWnd::PickColor() {
 }
 
 void CSelectItemWnd::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && IsModalRunning()) {
-        Close(1);
-        return;
-    }
-    WindowImplBase::keyPressEvent(event);
+    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Close(1); }))
+        WindowImplBase::keyPressEvent(event);
 }
 
 } // namespace mousecfg
