@@ -6,6 +6,7 @@
 #include "common/program_folder.h"
 #include "common/trace.h"
 #include "device/status_exchange.h"
+#include "uikit/controls.h"
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
@@ -61,6 +62,16 @@ constexpr std::array<MenuCommand, 20> kMenuCommands = {{
 }};
 
 constexpr int kTrayMenuLift = 50; // the tray menu opens this far above the cursor
+
+// The Tab order around the pages' own controls: the profile bar and the page
+// list before them, Apply and the title bar after them.
+constexpr std::array<const char*, 6> kTabOrderBeforePages = {
+    "profile_combo",      "edit_profile_name", "btn_add_profile",
+    "btn_delete_profile", "btn_reset_profile", "btn_menu_profile",
+};
+constexpr std::array<const char*, 6> kTabOrderAfterPages = {
+    "btn_apply", "logo_btn", "skin_btn", "setting_btn", "min_btn", "exit_btn",
+};
 
 // A press on the tray icon while the tray menu is open. The menu holds the
 // pointer, so the press reaches the menu, not the icon; left to itself it
@@ -151,6 +162,7 @@ void CMainWnd::InitWindow() {
     tray_.CreateTrayIcon(this, logo_, LangText(QStringLiteral("mouse_name_text")));
     DebugTrace("init: tray icon\r\n");
     InitPages();
+    SetUpKeyboard();
     LoadStores();
     device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr);
     device_->SetStatusExchange(
@@ -186,6 +198,55 @@ void CMainWnd::InitPages() {
     for (auto& page : pages_)
         page->InitPage();
     DebugTrace("init: pages\r\n");
+}
+
+// Keyboard ---------------------------------------------------------------------
+
+// The page list is one Tab stop walked with the arrow keys; the window
+// starts with the focus there, not in the name box.
+void CMainWnd::SetUpKeyboard() {
+    QList<COptionButton*> selectors;
+    for (const PageTab& tab : kPageTabs)
+        if (auto* selector = FindControl<COptionButton>(QLatin1String(tab.selector)))
+            selectors << selector;
+    MakeArrowKeyGroup(selectors);
+    ArrangeTabOrder();
+    FocusPageList();
+}
+
+// Qt orders Tab by creation, and the pages fill their containers after the
+// window's skin is built: the chain is laid again around the pages' controls,
+// in the order the pages gave them.
+void CMainWnd::ArrangeTabOrder() {
+    QList<QWidget*> chain;
+    const auto add_named = [&](const auto& names) {
+        for (const char* name : names)
+            if (QWidget* control = FindControl(QLatin1String(name)))
+                chain << control;
+    };
+    add_named(kTabOrderBeforePages);
+    for (const PageTab& tab : kPageTabs)
+        if (QWidget* selector = FindControl(QLatin1String(tab.selector)))
+            chain << selector;
+    QList<QWidget*> ring;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        ring << w;
+    for (const char* page_name : kPageNames) {
+        QWidget* page = FindControl(QLatin1String(page_name));
+        for (QWidget* w : ring)
+            if (page && page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+                chain << w;
+    }
+    add_named(kTabOrderAfterPages);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void CMainWnd::FocusPageList() {
+    for (const PageTab& tab : kPageTabs)
+        if (auto* selector = FindControl<COptionButton>(QLatin1String(tab.selector));
+            selector && selector->isChecked())
+            selector->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainWnd::LoadStores() {
@@ -286,6 +347,7 @@ void CMainWnd::SelectPage(const QString& selector) {
             main_tab_->setCurrentIndex(tab.main_item);
         if (QWidget* title = FindControl(QStringLiteral("page_title_label")))
             SetPlainText(title, ControlText(FindControl(selector)));
+        ArrangeTabOrder(); // the page may have made controls since
         return;
     }
 }

@@ -91,6 +91,9 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void LoadIcon();
     void LookUpControls();
     void InitPages();
+    void SetUpKeyboard();
+    void ArrangeTabOrder();
+    void FocusPageList();
     void LoadStores();
     void OpenDevice();
 

@@ -37,8 +37,12 @@ CProfileBar::CProfileBar(PageContext& context, QWidget* bar)
     : context_(context), bar_(bar),
       combo_(bar->findChild<QComboBox*>(QStringLiteral("profile_combo"))),
       name_edit_(bar->findChild<QLineEdit*>(QStringLiteral("edit_profile_name"))) {
-    if (name_edit_)
+    if (name_edit_) {
         name_edit_->setMaxLength(kMaxNameLength);
+        // Enter commits the name as leaving the box does.
+        QObject::connect(name_edit_, &QLineEdit::returnPressed, name_edit_,
+                         [this] { CheckRename(QStringLiteral("edit_profile_name")); });
+    }
     // The combo's own menu-style rows ignore the rows' height; a plain item
     // delegate keeps the 25 pixels each row asks for.
     if (combo_)

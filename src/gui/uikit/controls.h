@@ -32,6 +32,11 @@ class COptionButton : public QPushButton {
     QString group_;
 };
 
+// Makes a group of options (in reading order) one stop for the keyboard, as
+// a list is: Tab reaches only the selected option, and the arrow keys, Home
+// and End select another one and move the focus with the selection.
+void MakeArrowKeyGroup(const QList<COptionButton*>& options);
+
 // A button that shows its colour (0xFFRRGGBB) as its background.
 class CColorButton : public QPushButton {
     Q_OBJECT

@@ -35,13 +35,18 @@ bool IsLanguageCode(const QString& code) {
 constexpr const char* kTextProperties[] = {"text",  "toolTip",   "windowTitle", "placeholderText",
                                            "title", "statusTip", "whatsThis",   "accessibleName"};
 
-// Buttons read "&" as the mark of a shortcut letter; their texts show it.
+// Buttons read "&" as the mark of a shortcut letter; their texts show it,
+// unless the skin gives the button the property "mnemonic": then the text's
+// "&" marks its Alt+letter, as on a label with a buddy.
 bool MarksShortcuts(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) != nullptr;
 }
+bool HasMnemonic(const QWidget* widget) {
+    return MarksShortcuts(widget) && widget->property("mnemonic").toBool();
+}
 
 void SetShownText(QWidget* widget, const char* property, QString text) {
-    if (MarksShortcuts(widget) && qstrcmp(property, "text") == 0)
+    if (MarksShortcuts(widget) && !HasMnemonic(widget) && qstrcmp(property, "text") == 0)
         text.replace(u'&', QStringLiteral("&&"));
     widget->setProperty(property, text);
 }
@@ -200,9 +205,19 @@ QString ControlText(const QWidget* control) {
     if (!control)
         return {};
     QString text = control->property("text").toString();
-    if (MarksShortcuts(control))
-        text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    return text;
+    return MarksShortcuts(control) ? WithoutMnemonic(text) : text;
+}
+
+QString WithoutMnemonic(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&')
+            ++i; // "&x" shows x, "&&" shows "&"
+        if (i < text.size())
+            plain += text[i];
+    }
+    return plain;
 }
 
 } // namespace mousecfg

@@ -11,7 +11,9 @@
 // both shows as the key itself: nothing is ever blank.
 //
 // In skins a text property written "@key" is a language key and is resolved
-// on load; "@@" starts a literal "@"; anything else is shown as written.
+// on load; "@@" starts a literal "@"; anything else is shown as written. A
+// button shows "&" as written unless its skin sets the property "mnemonic":
+// then "&" marks its Alt+letter ("&&" shows one "&").
 
 #include "common/result.h"
 
@@ -62,6 +64,9 @@ void ResolveSkinTexts(QWidget* root);
 // Sets a control's text from a language key, or as plain text (no lookup).
 void SetTextKey(QWidget* control, const QString& key);
 void SetPlainText(QWidget* control, const QString& text);
+// The text a control shows, without the mark of a shortcut letter.
 QString ControlText(const QWidget* control);
+// "&Apply" -> "Apply", "A && B" -> "A & B".
+QString WithoutMnemonic(const QString& text);
 
 } // namespace mousecfg
