@@ -262,7 +262,7 @@ void CMainWnd::LoadStores() {
 void CMainWnd::OpenDevice() {
     const StartOutcome outcome = device_->OpenDeviceAtStart();
     UpdateDeviceState();
-    if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, *dialogs_))
+    if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, description_, *dialogs_))
         DestroyWindow();
 }
 

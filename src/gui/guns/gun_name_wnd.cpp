@@ -60,8 +60,7 @@ void CGunNameWnd::InitWindow() {
     const std::u16string& start = request_.text ? *request_.text : request_.name;
     edit->setText(QString::fromStdU16String(DialogName(start)));
     edit->selectAll();
-    edit->setFocus();
-    connect(edit, &QLineEdit::returnPressed, this, &CGunNameWnd::OnOk);
+    edit->setFocus(); // Enter in it presses "ok_btn", as in every dialog
 }
 
 void CGunNameWnd::Notify(const Notification& notification) {

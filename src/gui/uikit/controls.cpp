@@ -1,12 +1,15 @@
 #include "uikit/controls.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QToolTip>
 
 namespace mousecfg {
 
@@ -102,6 +105,40 @@ class ArrowKeyGroup : public QObject {
 void MakeArrowKeyGroup(const QList<COptionButton*>& options) {
     if (!options.isEmpty())
         new ArrowKeyGroup(options, options.first());
+}
+
+CComboBox::CComboBox(QWidget* parent) : QComboBox(parent) {}
+
+QRect CComboBox::TextRect() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                   this);
+}
+
+QString CComboBox::ShownText() const {
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, TextRect().width());
+}
+
+bool CComboBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (ShownText() != currentText())
+            QToolTip::showText(help->globalPos(), currentText(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+void CComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = ShownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 CColorButton::CColorButton(QWidget* parent) : QPushButton(parent) {}

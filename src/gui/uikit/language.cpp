@@ -164,6 +164,24 @@ QString LangText(const QString& key) {
     return Table().Text(key);
 }
 
+QString LangText(const QString& key, const QStringList& args) {
+    const QString text = LangText(key);
+    if (args.isEmpty())
+        return text;
+    QString filled;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype number =
+            i + 1 < text.size() && text[i] == u'%' ? text[i + 1].digitValue() : -1;
+        if (number >= 1 && number <= args.size()) {
+            filled += args[number - 1];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
 std::optional<QString> SkinTextKey(const QString& raw) {
     if (raw.size() < 2 || raw[0] != u'@' || raw[1] == u'@')
         return std::nullopt;

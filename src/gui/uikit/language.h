@@ -53,6 +53,9 @@ const LanguageTable& Language();
 
 // The process-wide text of `key` (the key itself when missing).
 QString LangText(const QString& key);
+// The text of `key` with %1, %2, ... replaced by `args` in one pass (an
+// argument that itself holds "%2" stays as it is).
+QString LangText(const QString& key, const QStringList& args);
 
 // The language key a skin text refers to, if it is written as one.
 std::optional<QString> SkinTextKey(const QString& raw);
