@@ -129,6 +129,9 @@ CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs, SettingPages pages)
     dpi_timer_.setSingleShot(true);
     dpi_timer_.setInterval(kDpiOverlayMs);
     connect(&dpi_timer_, &QTimer::timeout, this, &CMainWnd::CloseDpiOverlay);
+    pill_timer_.setSingleShot(true);
+    pill_timer_.setInterval(kAppliedPillMs);
+    connect(&pill_timer_, &QTimer::timeout, this, &CMainWnd::UpdateDeviceState);
     SetAppMessageWindow(this);
 }
 
@@ -312,6 +315,7 @@ void CMainWnd::RequestDownload() {
         ring_->show();
         ring_->raise();
     }
+    ShowApplyRunning(true);
     device_->RequestDownload(CurrentProfile());
 }
 
@@ -353,15 +357,11 @@ void CMainWnd::SelectPage(const QString& selector) {
 }
 
 void CMainWnd::UpdateDeviceState() {
-    QWidget* label = FindControl(QStringLiteral("device_state_label"));
-    if (!label)
-        return;
+    pill_timer_.stop();
     const bool usable = device_ && device_->usable();
-    SetTextKey(label, usable ? QStringLiteral("device_connected_text")
-                             : QStringLiteral("device_absent_text"));
-    label->setProperty("connected", usable);
-    label->style()->unpolish(label);
-    label->style()->polish(label);
+    SetStatePill(usable ? QStringLiteral("device_connected_text")
+                        : QStringLiteral("device_absent_text"),
+                 usable ? QStringLiteral("connected") : QStringLiteral("absent"));
 }
 
 // Notifications ------------------------------------------------------------
@@ -569,9 +569,37 @@ bool CMainWnd::OnDownloadFinished(const WindowMessage&) {
         --downloads_pending_;
     if (downloads_pending_ == 0 && ring_)
         ring_->hide();
+    if (downloads_pending_ == 0) {
+        ShowApplyRunning(false);
+        ShowApplied();
+    }
     if (Status saved = SaveStores(); !saved)
         ReportSaveFailure(saved);
     return true;
+}
+
+// Apply feedback --------------------------------------------------------------
+
+// While a download runs, Apply waits for it instead of queueing another.
+void CMainWnd::ShowApplyRunning(bool running) {
+    if (QWidget* apply = FindControl(QStringLiteral("btn_apply")))
+        apply->setEnabled(!running);
+}
+
+// The status pill says "applied" for a while, then the mouse's state again.
+void CMainWnd::ShowApplied() {
+    SetStatePill(QStringLiteral("applied_text"), QStringLiteral("applied"));
+    pill_timer_.start();
+}
+
+void CMainWnd::SetStatePill(const QString& text_key, const QString& state) {
+    QWidget* label = FindControl(QStringLiteral("device_state_label"));
+    if (!label)
+        return;
+    SetTextKey(label, text_key);
+    label->setProperty("state", state);
+    label->style()->unpolish(label);
+    label->style()->polish(label);
 }
 
 // Data.bin and profile.bin, as a download leaves them.
