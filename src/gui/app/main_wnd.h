@@ -34,6 +34,8 @@ inline constexpr char kMainWindowClassName[] = "Mouse Driver";
 inline constexpr char kSaveFailedKey[] = "save_failed_text";
 inline constexpr char kDownloadRefusedKey[] = "download_refused_text";
 inline constexpr char kStoreUnreadableKey[] = "store_unreadable_text";
+// How long the status pill says "applied" after a download.
+inline constexpr int kAppliedPillMs = 2000;
 
 class CMainWnd : public WindowImplBase, public PageContext {
     Q_OBJECT
@@ -95,11 +97,17 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void LoadIcon();
     void LookUpControls();
     void InitPages();
+    void SetUpKeyboard();
+    void ArrangeTabOrder();
+    void FocusPageList();
     void LoadStores();
     void OpenDevice();
 
     void SelectPage(const QString& selector);
     void UpdateDeviceState();
+    void SetStatePill(const QString& text_key, const QString& state);
+    void ShowApplyRunning(bool running);
+    void ShowApplied();
 
     bool OnTray(const WindowMessage& message);
     bool OnMenuCommand(const WindowMessage& message);
@@ -130,6 +138,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     QIcon logo_;
     QPointer<CDPIMsg> dpi_msg_;
     QTimer dpi_timer_; // timer 52
+    QTimer pill_timer_;
     QPointer<QStackedWidget> config_tab_;
     QPointer<QStackedWidget> main_tab_;
     QPointer<QWidget> ring_;

@@ -44,6 +44,9 @@ void CShortcutWnd::InitWindow() {
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (auto* box = FindControl<QCheckBox>(FlagName(i)))
             box->setChecked(flags[i]);
+    // The keyboard starts on the first modifier: tick, Tab on to the key.
+    if (auto* first = FindControl<QCheckBox>(FlagName(0)))
+        first->setFocus();
     edit_key_ = FindControl<QLineEdit>(QStringLiteral("edit_key"));
     if (edit_key_) {
         edit_key_->installEventFilter(this);

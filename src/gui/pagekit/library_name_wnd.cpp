@@ -34,8 +34,7 @@ void CLibraryNameWnd::InitWindow() {
         edit->setText(QString::fromStdU16String(request_.typed.value_or(request_.name)));
         DropSpaces();
         edit->selectAll();
-        edit->setFocus();
-        connect(edit, &QLineEdit::returnPressed, this, &CLibraryNameWnd::Accept);
+        edit->setFocus(); // Enter in it presses "ok_btn", as in every dialog
     }
 }
 
