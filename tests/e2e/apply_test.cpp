@@ -89,6 +89,31 @@ TEST_F(ApplyTest, SendsTheCurrentProfileAndSavesTheStores) {
     mousecfg::testing::ExpectPausesPassed(calls, pauses, "mousectl apply");
 }
 
+// The mouse refuses some calls: nothing is retried, the stores are still
+// saved, and the command says what was refused and fails.
+TEST_F(ApplyTest, RefusedFramesAndPacketsAreCountedAndFail) {
+    const struct {
+        const char* faults;
+        const char* refused;
+    } cases[] = {
+        {"fail write 2", "refused 0 of 17 frames and 2 of 8 packets"},
+        {"fail get 1", "refused 1 of 16 frames and 0 of 8 packets"}, // no status write then
+        {"fail set 1000; fail write 1000", "refused 16 of 17 frames and 8 of 8 packets"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        fs::remove_all(home_ / "Data");
+        const ApplyRun run = Apply(std::string("VMOUSE_FAULTS='") + c.faults + "'");
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("the mouse " + std::string(c.refused) + " of profile 1"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(fs::file_size(home_ / "Data" / "profile.bin"), 59088u);
+        EXPECT_EQ(fs::file_size(home_ / "Data" / "Data.bin"), 8u);
+    }
+}
+
 TEST_F(ApplyTest, AbsentMouseChangesNothing) {
     const ApplyRun run = Apply("VMOUSE_PRESENT=0");
     EXPECT_NE(run.exit_code, 0);
@@ -103,6 +128,23 @@ TEST_F(ApplyTest, MissingPlugInChangesNothing) {
     EXPECT_NE(run.exit_code, 0);
     EXPECT_NE(run.err.find("device plug-in unavailable"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(home_ / "Data"));
+}
+
+// A plug-in cut short (a copy that stopped half-way) is refused before the
+// system loader maps it, which would end the process with a bus error.
+TEST_F(ApplyTest, APlugInCutShortIsRefusedLikeAMissingOne) {
+    for (const std::uintmax_t size : {std::uintmax_t{20000}, std::uintmax_t{100}}) {
+        SCOPED_TRACE(size);
+        fs::resize_file(home_ / "Torvane.so", size);
+        const ApplyRun run = Apply();
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_NE(run.err.find("device plug-in unavailable: cannot load " +
+                               (home_ / "Torvane.so").string() +
+                               ": not a complete shared library for this machine"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(home_ / "Data"));
+    }
 }
 
 } // namespace

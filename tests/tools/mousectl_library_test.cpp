@@ -43,6 +43,12 @@ TEST_F(MousectlLibrary, AddExportImportAndList) {
 
     Expect0("export profile 0 " + Path("p.pbin"));
     EXPECT_EQ(fs::file_size(Path("p.pbin")), 59088u);
+    // A folder takes the file under the record's name; --force replaces it.
+    fs::create_directory(Path("out"));
+    EXPECT_TRUE(Has(Expect0("export gun Rifles ak " + Path("out")).out,
+                    "exported to " + Path("out/ak.gbin")));
+    EXPECT_EQ(Invoke("export gun Rifles ak_1 " + Path("out/ak.gbin")).exit_code, 1);
+    Expect0("export gun Rifles ak_1 " + Path("out/ak.gbin") + " --force");
     EXPECT_TRUE(
         Has(Expect0("import " + Path("p.pbin")).out, "imported profile Profile1_1 (index 1)"));
 }
@@ -80,6 +86,12 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
         {"add tune Rifles x", "expected macro or gun"},
         {"export macro Games Reload x.mbin --protect", "does not take the option '--protect'"},
         {"import " + whole_file + " --folder=Games", "does not take the option '--folder=Games'"},
+        {"export profile 0 " + Path("Data/profile.bin"), "the program's own profile.bin"},
+        {"export macro Games Reload " + Path("Data/macro.bin") + " --force",
+         "the program's own macro.bin"},
+        {"export macro-folder Games " + Path("Data/../Data/gun.bin"), "the program's own gun.bin"},
+        {"export macro Games Reload " + Path("r.gbin"), "a .gbin file holds something else"},
+        {"export macro Games Reload " + whole_file, "whole.mbin exists; add --force"},
     };
     for (const auto& [command, message] : refused) {
         const CommandRun run = Invoke(command);

@@ -13,6 +13,7 @@
 #include "device/device_session.h"
 #include "model/store_files.h"
 #include "record_text.h"
+#include "store_session.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -50,7 +51,17 @@ class Completion {
     bool done_ = false;
 };
 
-int RunApply(const Args&) {
+// "3 of 17 frames and 1 of 8 packets", what the mouse did not take.
+std::string RefusedText(const WireTally& tally) {
+    return std::to_string(tally.refused_frames) + " of " + std::to_string(tally.frames) +
+           " frames and " + std::to_string(tally.refused_packets) + " of " +
+           std::to_string(tally.packets) + " packets";
+}
+
+int RunApply(const Args& args) {
+    if (!args.positional().empty()) {
+        return Fail("apply takes no arguments: it sends the current profile");
+    }
     const DeviceDescription description = LoadDeviceDescription();
     Completion completion;
     DeviceSession session(description, Completion::Post, &completion);
@@ -62,11 +73,12 @@ int RunApply(const Args&) {
         return Fail("no mouse " + DeviceIds(description) + " found; nothing sent");
     }
 
-    const StoreFiles store;
-    LoadedStores stores = store.LoadAll(description.sensor_id, u"Profile");
-    for (const std::string& problem : stores.problems) {
-        std::cerr << "mousectl: " << problem << "\n";
+    const auto opened = OpenStores();
+    if (!opened) {
+        return 1;
     }
+    const StoreFiles& store = opened->store;
+    LoadedStores& stores = opened->loaded;
     const auto index = static_cast<size_t>(stores.index.current_profile_index);
 
     const auto start = std::chrono::steady_clock::now();
@@ -82,6 +94,12 @@ int RunApply(const Args&) {
     }
     if (Status saved = store.SaveProfiles(stores.profiles); !saved) {
         return Fail("settings sent, but " + saved.error());
+    }
+    if (!tally.AllAccepted()) {
+        // Nothing is retried; the stores keep what was meant to be sent.
+        return Fail("the mouse refused " + RefusedText(tally) + " of profile " +
+                    std::to_string(index + 1) +
+                    "; the stores are saved, apply again once the mouse is connected");
     }
     std::cout << "applied profile " << index + 1 << " of " << stores.profiles.size() << ": "
               << tally.frames << " frames, " << tally.packets << " packets, " << elapsed.count()

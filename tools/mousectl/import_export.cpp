@@ -5,6 +5,7 @@
 
 #include "command.h"
 #include "common/name_text.h"
+#include "model/export_target.h"
 #include "model/profile_ops.h"
 #include "store_session.h"
 
@@ -104,24 +105,39 @@ int RunImport(const Args& args) {
     });
 }
 
-// FILE, with the save dialog's default extension when it has none.
-fs::path ExportPath(const std::string& word, std::string_view extension) {
-    fs::path path = word;
-    if (!path.has_extension()) {
-        path += "." + std::string(extension);
+// Where the export goes (see ExportTarget); an existing file is replaced only
+// with --force, as the save dialog asks before it overwrites.
+Result<fs::path> ExportPath(const StoreSession& session, const std::string& word,
+                            const ExchangeFileKind& kind, std::u16string_view record_name,
+                            bool force) {
+    auto target = ExportTarget(word, kind, record_name, session.store);
+    if (!target.ok()) {
+        return target;
     }
-    return path;
+    std::error_code error;
+    if (!force && fs::exists(*target, error)) {
+        return Error{target->string() + " exists; add --force to replace it"};
+    }
+    return target;
 }
 
-int Exported(const Status& status, const fs::path& path) {
-    if (!status.ok()) {
+// Writes through `write(path)` to the target of FILE and says where.
+template <class Write>
+int Export(const StoreSession& session, const std::string& file, const ExchangeFileKind& kind,
+           std::u16string_view record_name, bool force, Write write) {
+    const auto path = ExportPath(session, file, kind, record_name, force);
+    if (!path.ok()) {
+        return Fail(path.error());
+    }
+    if (const Status status = write(*path); !status.ok()) {
         return Fail(status.error());
     }
-    std::cout << "exported to " << path.string() << "\n";
+    std::cout << "exported to " << path->string() << "\n";
     return 0;
 }
 
-int ExportProfileAt(StoreSession& session, const std::string& index_text, const std::string& file) {
+int ExportProfileAt(StoreSession& session, const std::string& index_text, const std::string& file,
+                    bool force) {
     std::size_t index = 0;
     const char* end = index_text.data() + index_text.size();
     const auto [stop, error] = std::from_chars(index_text.data(), end, index);
@@ -130,44 +146,54 @@ int ExportProfileAt(StoreSession& session, const std::string& index_text, const 
         return Fail("INDEX must be a profile index from 0 to " +
                     std::to_string(profiles.size() - 1) + ", not '" + index_text + "'");
     }
-    const fs::path path = ExportPath(file, kProfileFile.extension);
-    return Exported(ExportProfile(profiles[index], path), path);
+    const ProfileRecord& profile = profiles[index];
+    return Export(
+        session, file, kProfileFile, ReadName(profile.profile_name), force,
+        [&](const fs::path& path) { return ExportProfile(profile, path, session.store); });
 }
 
 // export macro FOLDER NAME FILE, export macro-folder FOLDER FILE (and gun).
 template <class Record>
-int ExportLibrary(StoreSession& session, const std::vector<std::string>& words, bool protect) {
+int ExportLibrary(StoreSession& session, const std::vector<std::string>& words, bool protect,
+                  bool force) {
     using Kind = RecordKind<Record>;
     const FolderLibrary<Record>& library = LibraryOf<Record>(session);
-    const bool folder = words.size() == 3;
-    const fs::path path = ExportPath(words.back(), folder ? Kind::kKind.folder_file.extension
-                                                          : Kind::kKind.item_file.extension);
-    if (folder) {
-        return Exported(library.ExportFolder(Utf8ToUtf16(words[1]), path, protect), path);
+    if (words.size() == 3) {
+        const auto folder = library.FolderNamed(Utf8ToUtf16(words[1]));
+        if (!folder) {
+            return Fail("there is no " + Word<Record>() + " folder named \"" + words[1] + "\"");
+        }
+        return Export(
+            session, words[2], Kind::kKind.folder_file, *folder, force,
+            [&](const fs::path& path) { return library.ExportFolder(*folder, path, protect); });
     }
     const auto index = library.FindItem(Utf8ToUtf16(words[1]), Utf8ToUtf16(words[2]));
     if (!index) {
         return Fail("there is no " + Word<Record>() + " named \"" + words[2] +
                     "\" in a folder named \"" + words[1] + "\"");
     }
-    return Exported(library.ExportItem(*index, path, protect), path);
+    const Record& record = library.records()[*index];
+    return Export(session, words[3], Kind::kKind.item_file, ReadName(record.*Kind::kKind.item_name),
+                  force,
+                  [&](const fs::path& path) { return library.ExportItem(*index, path, protect); });
 }
 
 int RunExport(const Args& args) {
     const auto words = args.positional();
     const std::string what = words.empty() ? "" : words[0];
     const bool protect = args.flag("--protected");
+    const bool force = args.flag("--force");
     struct Form {
         const char* what;
         std::size_t word_count;
         const char* usage;
     };
     static constexpr Form kForms[] = {
-        {"profile", 3, "export profile INDEX FILE"},
-        {"macro", 4, "export macro FOLDER NAME FILE [--protected]"},
-        {"macro-folder", 3, "export macro-folder FOLDER FILE [--protected]"},
-        {"gun", 4, "export gun FOLDER NAME FILE [--protected]"},
-        {"gun-folder", 3, "export gun-folder FOLDER FILE [--protected]"},
+        {"profile", 3, "export profile INDEX FILE [--force]"},
+        {"macro", 4, "export macro FOLDER NAME FILE [--protected] [--force]"},
+        {"macro-folder", 3, "export macro-folder FOLDER FILE [--protected] [--force]"},
+        {"gun", 4, "export gun FOLDER NAME FILE [--protected] [--force]"},
+        {"gun-folder", 3, "export gun-folder FOLDER FILE [--protected] [--force]"},
     };
     const auto form = std::find_if(std::begin(kForms), std::end(kForms),
                                    [&](const Form& f) { return what == f.what; });
@@ -182,15 +208,17 @@ int RunExport(const Args& args) {
     if (protect && what == "profile") {
         return Fail("--protected goes with macros and guns only");
     }
-    return WithStores([&](StoreSession& session) {
-        if (what == "profile") {
-            return ExportProfileAt(session, words[1], words[2]);
-        }
-        if (what.starts_with("macro")) {
-            return ExportLibrary<MacroRecord>(session, words, protect);
-        }
-        return ExportLibrary<GunRecord>(session, words, protect);
-    });
+    return WithStores(
+        [&](StoreSession& session) {
+            if (what == "profile") {
+                return ExportProfileAt(session, words[1], words[2], force);
+            }
+            if (what.starts_with("macro")) {
+                return ExportLibrary<MacroRecord>(session, words, protect, force);
+            }
+            return ExportLibrary<GunRecord>(session, words, protect, force);
+        },
+        StoreUse::kRead);
 }
 
 } // namespace
@@ -198,8 +226,10 @@ int RunExport(const Args& args) {
 MOUSECTL_COMMAND("import", "import FILE [--folder NAME]",
                  "import a .pbin, .mbin, .mbins, .gbin or .gbins file", RunImport);
 MOUSECTL_COMMAND("export",
-                 "export profile|macro|macro-folder|gun|gun-folder ... FILE [--protected]",
-                 "export a profile, a macro or gun, or a folder (--protected locks the copies)",
+                 "export profile|macro|macro-folder|gun|gun-folder ... FILE [--protected] "
+                 "[--force]",
+                 "export a profile, a macro or gun, or a folder (--protected locks the copies; "
+                 "--force replaces an existing FILE)",
                  RunExport);
 
 } // namespace mousectl

@@ -97,10 +97,12 @@ template <class Record> int RunList(const Args& args) {
     if (!args.positional().empty()) {
         return Fail(Word<Record>() + "s takes no arguments besides --json");
     }
-    return WithStores([&](StoreSession& session) {
-        PrintLibrary(LibraryOf<Record>(session), args.flag("--json"));
-        return 0;
-    });
+    return WithStores(
+        [&](StoreSession& session) {
+            PrintLibrary(LibraryOf<Record>(session), args.flag("--json"));
+            return 0;
+        },
+        StoreUse::kLook);
 }
 
 int RunAddFolder(const Args& args) {

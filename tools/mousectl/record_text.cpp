@@ -39,14 +39,13 @@ std::string PlainText(std::string_view language_key) {
     return std::string(language_key);
 }
 
-// #RRGGBB of a stored 0x00BBGGRR colour.
+} // namespace
+
 std::string ColorText(std::uint32_t stored) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06X", StoredColorToUi(stored) & 0xFFFFFFu);
     return text;
 }
-
-} // namespace
 
 std::string SlotName(int slot) {
     const char* layer = slot < kButtonsPerLayer ? "office" : "game";

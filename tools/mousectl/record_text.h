@@ -45,6 +45,9 @@ std::string ActionText(const mousecfg::ButtonEntry& entry);
 // or "code N" for a code without a name.
 std::string KeyText(std::uint8_t key_code);
 
+// A stored colour as a user writes it, "#RRGGBB".
+std::string ColorText(std::uint32_t stored);
+
 // "125 Hz" .. "1000 Hz" for the report rate option.
 std::string ReportRateText(std::int32_t report_rate_index);
 

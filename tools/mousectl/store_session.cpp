@@ -12,12 +12,12 @@ namespace mousectl {
 
 using namespace mousecfg;
 
-StoreSession::StoreSession()
-    : loaded(store.LoadAll(LoadDeviceDescription().sensor_id, u"Profile")),
+StoreSession::StoreSession(StoreAccess access)
+    : loaded(store.LoadAll(LoadDeviceDescription().sensor_id, u"Profile", access)),
       macros(loaded.macros, loaded.profiles, loaded.index.current_profile_index, store),
       guns(loaded.guns, loaded.profiles, loaded.index.current_profile_index, store) {}
 
-std::unique_ptr<StoreSession> OpenStores() {
+std::unique_ptr<StoreSession> OpenStores(StoreUse use) {
     const StoreFiles store;
     for (const std::string_view name : {kProfileFileName, kMacroFileName, kGunFileName}) {
         std::error_code error;
@@ -25,11 +25,12 @@ std::unique_ptr<StoreSession> OpenStores() {
             continue;
         }
         if (auto bytes = ReadWholeFile(store.PathOf(name)); !bytes.ok()) {
-            Fail(bytes.error() + "; nothing was changed");
+            Fail(bytes.error() + (use == StoreUse::kChange ? "; nothing was changed" : ""));
             return nullptr;
         }
     }
-    auto session = std::make_unique<StoreSession>();
+    auto session = std::make_unique<StoreSession>(
+        use == StoreUse::kChange ? StoreAccess::kReadWrite : StoreAccess::kReadOnly);
     for (const std::string& problem : session->loaded.problems) {
         std::cerr << "mousectl: " << problem << "\n";
     }

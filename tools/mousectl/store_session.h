@@ -13,7 +13,7 @@
 namespace mousectl {
 
 struct StoreSession {
-    StoreSession();
+    explicit StoreSession(mousecfg::StoreAccess access);
 
     mousecfg::StoreFiles store;
     mousecfg::LoadedStores loaded;
@@ -21,15 +21,27 @@ struct StoreSession {
     mousecfg::GunLibrary guns;
 };
 
+// What a command does with the stores.
+enum class StoreUse {
+    kChange, // may save them (and makes a missing Data.bin or profile.bin at once)
+    kRead,   // reads them to write something else (an export); never writes them
+    kLook,   // only shows them: a damaged store makes the exit code 1 after the output
+};
+
 // Loads the stores and reports what went wrong on the way to stderr. Returns
 // null (after the message) when a store is there but cannot be read: saving
-// over it would lose what it holds.
-std::unique_ptr<StoreSession> OpenStores();
+// over it would lose what it holds, and showing defaults in its place would
+// mislead.
+std::unique_ptr<StoreSession> OpenStores(StoreUse use = StoreUse::kChange);
 
 // Runs `run(session)` on the loaded stores; 1 when they could not be loaded.
-template <class Run> int WithStores(Run run) {
-    const auto session = OpenStores();
-    return session ? run(*session) : 1;
+template <class Run> int WithStores(Run run, StoreUse use = StoreUse::kChange) {
+    const auto session = OpenStores(use);
+    if (!session) {
+        return 1;
+    }
+    const int code = run(*session);
+    return code == 0 && use == StoreUse::kLook && !session->loaded.problems.empty() ? 1 : code;
 }
 
 template <class Record> mousecfg::FolderLibrary<Record>& LibraryOf(StoreSession& session);

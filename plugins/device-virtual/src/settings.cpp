@@ -102,6 +102,7 @@ Settings ReadSettings() {
         settings.status = *status;
     }
     settings.present = Env("VMOUSE_PRESENT") != "0";
+    settings.faults = Env("VMOUSE_FAULTS");
     return settings;
 }
 

@@ -22,6 +22,9 @@ struct Settings {
     std::array<uint8_t, 2> firmware = {0x01, 0x02}; // VMOUSE_FIRMWARE: high, low
     std::array<uint8_t, 6> status = {};             // VMOUSE_STATUS: status bytes 1..6
     bool present = true;                            // VMOUSE_PRESENT: attached at start
+    // VMOUSE_FAULTS: control commands run at power-on, separated by ';'
+    // ("fail set 3; delay 5"), for a process that cannot reach the FIFO in time.
+    std::string faults;
 };
 
 Settings ReadSettings();

@@ -1,5 +1,6 @@
 #include "virtual_mouse.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -44,8 +45,26 @@ void VirtualMouse::PowerOn() {
     listener_ = Listener{};
     faults_ = {};
     delay_ms_ = 0;
+    ApplyStartCommands(settings_.faults);
     trace_.Open(settings_.trace_path);
     Save();
+}
+
+// Nobody listens yet at power-on, so the messages of these commands go nowhere.
+void VirtualMouse::ApplyStartCommands(std::string_view commands) {
+    while (!commands.empty()) {
+        const size_t end = std::min(commands.find(';'), commands.size());
+        const std::string_view line = commands.substr(0, end);
+        commands.remove_prefix(std::min(end + 1, commands.size()));
+        if (line.find_first_not_of(' ') == std::string_view::npos) {
+            continue;
+        }
+        if (const auto command = ParseControlLine(line)) {
+            Apply(*command);
+        } else {
+            ++link_.bad_control_lines;
+        }
+    }
 }
 
 int VirtualMouse::SetVidPid(uint32_t vendor_id, uint32_t product_id) {

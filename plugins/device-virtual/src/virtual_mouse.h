@@ -60,6 +60,7 @@ class VirtualMouse {
 
     // All with mutex_ held.
     void PowerOn();
+    void ApplyStartCommands(std::string_view commands);
     std::vector<Message> Apply(const ControlCommand& command);
     bool ConsumeFault(FaultKind kind);
     bool AcceptBuffer(const unsigned char* buffer, int length, int expected);

@@ -36,7 +36,9 @@ long ProcessId();
 // Local time of `when`.
 std::tm LocalTime(std::time_t when);
 
-// Shared libraries. Open returns null and fills `error` on failure.
+// Shared libraries. Open returns null and fills `error` on failure; a file
+// the system loader would choke on (cut short, built for another machine) is
+// refused before the loader sees it.
 void* OpenLibrary(const std::filesystem::path& file, std::string& error);
 void* LibrarySymbol(void* library, const char* name);
 void CloseLibrary(void* library);

@@ -1,7 +1,10 @@
 // The platform services on POSIX systems (Linux).
 
+#include "common/atomic_file.h"
+#include "common/elf_check.h"
 #include "common/platform.h"
 
+#include <bit>
 #include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -62,7 +65,49 @@ std::tm LocalTime(std::time_t when) {
     return local;
 }
 
+namespace {
+
+// The ELF files this build can load: its own word size, byte order and CPU.
+ElfTarget ThisMachine() {
+    ElfTarget target;
+    target.is_64_bit = sizeof(void*) == 8;
+    target.little_endian = std::endian::native == std::endian::little;
+#if defined(__x86_64__)
+    target.machine = 62;
+#elif defined(__aarch64__)
+    target.machine = 183;
+#elif defined(__i386__)
+    target.machine = 3;
+#elif defined(__arm__)
+    target.machine = 40;
+#elif defined(__riscv)
+    target.machine = 243;
+#endif
+    return target;
+}
+
+// Why the loader must not be given `file`; empty when it may (a file that is
+// not there is left to the loader, whose message says so).
+std::string LibraryFileProblem(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return {};
+    }
+    auto image = ReadWholeFile(file);
+    if (!image.ok()) {
+        return image.error();
+    }
+    const std::string problem = ElfImageProblem(*image, ThisMachine());
+    return problem.empty() ? problem : "not a complete shared library for this machine: " + problem;
+}
+
+} // namespace
+
 void* OpenLibrary(const std::filesystem::path& file, std::string& error) {
+    if (std::string problem = LibraryFileProblem(file); !problem.empty()) {
+        error = std::move(problem);
+        return nullptr;
+    }
     const std::string path = file.string();
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

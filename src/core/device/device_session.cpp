@@ -41,4 +41,8 @@ WireTally DeviceSession::LastTally() const {
     return worker_ ? worker_->LastTally() : WireTally{};
 }
 
+std::optional<WireTally> DeviceSession::TakeTally(uint64_t request) {
+    return worker_ ? worker_->TakeTally(request) : std::nullopt;
+}
+
 } // namespace mousecfg

@@ -55,6 +55,8 @@ class DeviceSession {
     uint64_t RequestDownload(const ProfileRecord& profile);
     // What the last finished download put on the wire.
     WireTally LastTally() const;
+    // What download `request` put on the wire (see DownloadWorker::TakeTally).
+    std::optional<WireTally> TakeTally(uint64_t request);
 
     bool usable() const { return connection_.usable(); }
     ConnectionState connection_state() const { return connection_.connection_state(); }

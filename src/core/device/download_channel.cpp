@@ -11,28 +11,33 @@ bool DownloadChannel::Send(const Frame& plain, int accepted_pause_ms) {
     const bool accepted = link_.SendFrame(plain, accepted_pause_ms);
     if (accepted) {
         tally_.pause_ms += accepted_pause_ms;
+    } else {
+        ++tally_.refused_frames;
     }
     return accepted;
 }
 
 FrameReply DownloadChannel::Read(const Frame& request) {
     ++tally_.frames;
-    return link_.ReadFrame(request);
+    FrameReply reply = link_.ReadFrame(request);
+    if (!reply.ok) {
+        ++tally_.refused_frames;
+    }
+    return reply;
 }
 
 bool DownloadChannel::Write(const DataPacket& packet) {
     ++tally_.packets;
-    return link_.WritePacket(packet);
+    const bool written = link_.WritePacket(packet);
+    if (!written) {
+        ++tally_.refused_packets;
+    }
+    return written;
 }
 
 void DownloadChannel::Pause(int milliseconds) {
     tally_.pause_ms += milliseconds;
     link_.Pause(milliseconds);
-}
-
-void DownloadChannel::Count(int frames, int packets) {
-    tally_.frames += frames;
-    tally_.packets += packets;
 }
 
 } // namespace mousecfg

@@ -13,6 +13,13 @@ struct WireTally {
     int frames = 0;   // 8-byte reports: SetFeature and GetFeature calls
     int packets = 0;  // 32-byte WriteUSB packets
     int pause_ms = 0; // pauses the sequence asked for, accepted-frame pauses included
+    // Of those, the ones the plug-in reported as not sent or not read (the
+    // mouse refused them, or it was gone). Nothing is retried; the caller
+    // tells the user.
+    int refused_frames = 0;
+    int refused_packets = 0;
+
+    bool AllAccepted() const { return refused_frames == 0 && refused_packets == 0; }
 };
 
 class DownloadChannel {
@@ -30,9 +37,6 @@ class DownloadChannel {
     bool Write(const DataPacket& packet);
     // A pause the sequence takes whatever the device answered.
     void Pause(int milliseconds);
-
-    // For steps that called the link directly (ReadDeviceStatus).
-    void Count(int frames, int packets);
 
   private:
     DeviceLink& link_;

@@ -21,8 +21,9 @@ Frame StatusWriteFrame(const Frame& reply, int32_t lift_off_enable) {
 
 bool ExchangeDeviceStatus(DownloadChannel& channel, int32_t lift_off_enable) {
     const auto sequence = channel.link().LockSequence();
-    const FrameReply status = ReadDeviceStatus(channel.link());
-    channel.Count(2, 0); // the 0x83 frame and the 0x8B read
+    // ReadDeviceStatus's two steps, each counted with what the device did.
+    channel.Send(kCommandStatusPrepare, {}, 0);
+    const FrameReply status = channel.Read(BuildFrame(kCommandStatusRead));
     if (!status.ok) {
         // Without the device's own bytes a write would replace them with the
         // request's zeros; the device keeps its status instead.

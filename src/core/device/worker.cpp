@@ -49,6 +49,18 @@ WireTally DownloadWorker::LastTally() const {
     return last_tally_;
 }
 
+std::optional<WireTally> DownloadWorker::TakeTally(uint64_t request) {
+    const std::lock_guard lock(mutex_);
+    for (auto it = finished_.begin(); it != finished_.end(); ++it) {
+        if (it->first == request) {
+            const WireTally tally = it->second;
+            finished_.erase(it);
+            return tally;
+        }
+    }
+    return std::nullopt;
+}
+
 void DownloadWorker::Run() {
     for (;;) {
         ThreadMessage message;
@@ -73,6 +85,12 @@ void DownloadWorker::Handle(const ThreadMessage& message) {
     {
         const std::lock_guard lock(mutex_);
         last_tally_ = tally;
+        // A receiver that never takes its tallies must not make this grow.
+        constexpr std::size_t kKeptTallies = 16;
+        if (finished_.size() == kKeptTallies) {
+            finished_.pop_front();
+        }
+        finished_.emplace_back(static_cast<uint64_t>(message.lparam), tally);
     }
     if (done_) {
         done_(done_ctx_, kMsgDownloadFinished, 0, message.lparam);

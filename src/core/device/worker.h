@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace mousecfg {
 
@@ -47,6 +48,10 @@ class DownloadWorker {
 
     // What the last finished download sent.
     WireTally LastTally() const;
+    // What download `request` sent, once it has finished (its completion
+    // message has been posted); empty when unknown or already taken. The
+    // tallies of the last few downloads are kept until taken.
+    std::optional<WireTally> TakeTally(uint64_t request);
 
   private:
     struct ThreadMessage {
@@ -71,6 +76,7 @@ class DownloadWorker {
     bool stopping_ = false;
     uint64_t requests_ = 0;
     WireTally last_tally_;
+    std::deque<std::pair<uint64_t, WireTally>> finished_; // by request number, oldest first
     std::thread thread_; // last: starts once everything above exists
 };
 

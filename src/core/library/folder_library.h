@@ -132,7 +132,8 @@ template <class Record> class FolderLibrary {
     // one, so the folder stays listed.
     Result<LibraryChange> ImportFolderFile(const std::filesystem::path& file);
     // Protected exports write `locked` = 1 into the copies; the library keeps
-    // its own values.
+    // its own values. `file` goes through ExportTarget (the item's or the
+    // folder's name inside a folder; a store file is refused).
     Status ExportItem(std::size_t index, const std::filesystem::path& file, bool protect) const;
     Status ExportFolder(std::u16string_view folder, const std::filesystem::path& file,
                         bool protect) const;

@@ -6,6 +6,7 @@
 #include "common/unique_name.h"
 #include "library/folder_library.h"
 #include "model/exchange_file.h"
+#include "model/export_target.h"
 
 #include <algorithm>
 #include <utility>
@@ -523,7 +524,12 @@ Status FolderLibrary<Record>::ExportItem(std::size_t index, const std::filesyste
     if (protect) {
         copy.locked = 1;
     }
-    return WriteExchangeFile<Record>(file, std::span<const Record>(&copy, 1));
+    const auto target =
+        ExportTarget(file, Kind::kKind.item_file, folder_library_detail::ItemNameOf(copy), store_);
+    if (!target.ok()) {
+        return Error{target.error()};
+    }
+    return WriteExchangeFile<Record>(*target, std::span<const Record>(&copy, 1));
 }
 
 template <class Record>
@@ -533,6 +539,10 @@ Status FolderLibrary<Record>::ExportFolder(std::u16string_view folder,
     if (!stored.ok()) {
         return Error{stored.error()};
     }
+    const auto target = ExportTarget(file, Kind::kKind.folder_file, *stored, store_);
+    if (!target.ok()) {
+        return Error{target.error()};
+    }
     std::vector<Record> copies;
     for (const std::size_t index : FolderMembers(*stored)) {
         copies.push_back(records_[index]);
@@ -540,7 +550,7 @@ Status FolderLibrary<Record>::ExportFolder(std::u16string_view folder,
             copies.back().locked = 1;
         }
     }
-    return WriteExchangeFile<Record>(file, std::span<const Record>(copies));
+    return WriteExchangeFile<Record>(*target, std::span<const Record>(copies));
 }
 
 } // namespace mousecfg

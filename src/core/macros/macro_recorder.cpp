@@ -31,11 +31,13 @@ bool MacroRecorder::Start(MacroActions& actions, int selected,
     return true;
 }
 
-std::optional<RecordStep> MacroRecorder::Record(MacroActions& actions, const RecordedInput& input) {
+std::optional<RecordStep> MacroRecorder::Record(MacroActions& actions, const RecordedInput& input,
+                                                std::optional<std::int64_t> at_us) {
     if (!recording_) {
         return std::nullopt;
     }
-    GivePause(actions, Pause());
+    const std::int64_t now = at_us ? *at_us : clock_();
+    GivePause(actions, Pause(now));
     MacroAction entry{};
     entry.code = input.code;
     entry.kind = input.kind;
@@ -46,7 +48,7 @@ std::optional<RecordStep> MacroRecorder::Record(MacroActions& actions, const Rec
     RecordStep step;
     step.row = insert_mode() ? insert_position_ - 1 : actions.count - 1;
     actions.entries[static_cast<std::size_t>(step.row)].delay_ms = kPlaceholderDelayMs;
-    baseline_us_ = clock_();
+    baseline_us_ = now;
     if (actions.count >= kMacroActionCount) {
         Stop();
         step.stopped = true;
@@ -60,7 +62,7 @@ void MacroRecorder::Stop() {
 
 // The pause since the previous input (or the start), rounded to the nearest
 // millisecond in measured mode.
-std::uint16_t MacroRecorder::Pause() const {
+std::uint16_t MacroRecorder::Pause(std::int64_t at_us) const {
     switch (delay_mode_) {
     case DelayMode::kFixed:
         return kPlaceholderDelayMs;
@@ -69,7 +71,7 @@ std::uint16_t MacroRecorder::Pause() const {
     case DelayMode::kMeasured:
         break;
     }
-    const std::int64_t elapsed_us = std::max<std::int64_t>(clock_() - baseline_us_, 0);
+    const std::int64_t elapsed_us = std::max<std::int64_t>(at_us - baseline_us_, 0);
     return static_cast<std::uint16_t>(
         std::min<std::int64_t>((elapsed_us + 500) / 1000, kMaxDelayMs));
 }

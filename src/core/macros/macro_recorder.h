@@ -49,12 +49,15 @@ class MacroRecorder {
     // text held to 10..65535. False (nothing changes) when the copy holds 40
     // actions already.
     bool Start(MacroActions& actions, int selected, std::u16string_view default_delay_text);
-    // One input while recording; nullopt when not recording.
-    std::optional<RecordStep> Record(MacroActions& actions, const RecordedInput& input);
+    // One input while recording, made at `at_us` on the recorder's clock
+    // (when the hook saw it; now when not given); nullopt when not
+    // recording.
+    std::optional<RecordStep> Record(MacroActions& actions, const RecordedInput& input,
+                                     std::optional<std::int64_t> at_us = std::nullopt);
     void Stop();
 
   private:
-    std::uint16_t Pause() const;
+    std::uint16_t Pause(std::int64_t at_us) const;
     void GivePause(MacroActions& actions, std::uint16_t pause) const;
 
     MicrosecondClock clock_;

@@ -2,6 +2,7 @@
 
 #include "common/name_text.h"
 #include "common/unique_name.h"
+#include "model/export_target.h"
 
 #include <string>
 
@@ -102,8 +103,13 @@ Result<std::size_t> ImportProfile(ProfileList& profiles, const std::filesystem::
     return profiles.size() - 1;
 }
 
-Status ExportProfile(const ProfileRecord& profile, const std::filesystem::path& file) {
-    return WriteExchangeFile<ProfileRecord>(file, std::span(&profile, 1));
+Status ExportProfile(const ProfileRecord& profile, const std::filesystem::path& file,
+                     const StoreFiles& store) {
+    const auto target = ExportTarget(file, kProfileFile, ReadName(profile.profile_name), store);
+    if (!target.ok()) {
+        return Error{target.error()};
+    }
+    return WriteExchangeFile<ProfileRecord>(*target, std::span(&profile, 1));
 }
 
 } // namespace mousecfg

@@ -56,7 +56,9 @@ void ResetProfile(ProfileRecord& profile, const ProfileRecord& default_profile);
 Result<std::size_t> ImportProfile(ProfileList& profiles, const std::filesystem::path& file,
                                   const StoreFiles& store);
 
-// Writes the record unchanged as a .pbin file.
-Status ExportProfile(const ProfileRecord& profile, const std::filesystem::path& file);
+// Writes the record unchanged as a .pbin file, at the target ExportTarget
+// makes of `file` (a folder takes the profile's name; a store is refused).
+Status ExportProfile(const ProfileRecord& profile, const std::filesystem::path& file,
+                     const StoreFiles& store);
 
 } // namespace mousecfg

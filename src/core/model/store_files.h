@@ -14,6 +14,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +39,17 @@ inline constexpr std::string_view kProfileFileName = "profile.bin";
 inline constexpr std::string_view kMacroFileName = "macro.bin";
 inline constexpr std::string_view kGunFileName = "gun.bin";
 
+// How the stores are opened.
+enum class StoreAccess {
+    // The program and the commands that change something: a missing Data.bin
+    // or profile.bin is made at once, temporary files of saves that died
+    // with their process are cleared away.
+    kReadWrite,
+    // Commands that only look: nothing is written or removed; the defaults
+    // stand in memory for what is missing.
+    kReadOnly,
+};
+
 // Everything the stores hold after start-up.
 struct LoadedStores {
     CurrentIndexRecord index; // current_profile_index always names a profile
@@ -45,6 +59,10 @@ struct LoadedStores {
     // What went wrong on the way (unreadable files, partial records dropped,
     // saves that failed); the caller shows or traces them.
     std::vector<std::string> problems;
+    // The stores that are there but could not be read (their names). The
+    // lists stand empty (or with the first profile) in their place; the files
+    // are moved aside, never overwritten, when they are first saved.
+    std::vector<std::string> unreadable;
 };
 
 class StoreFiles {
@@ -54,14 +72,20 @@ class StoreFiles {
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path PathOf(std::string_view file_name) const { return folder_ / file_name; }
+    // The name of the store file `path` is (the same file, by identity: a
+    // link or another spelling of the path counts; a store not made yet by
+    // its place), or nullopt.
+    std::optional<std::string> StoreFileAt(const std::filesystem::path& path) const;
 
     // Start-up: Data.bin, profile.bin, macro.bin, gun.bin in this order. A
     // missing or short Data.bin is recreated with index 0; a missing or empty
     // profile.bin gets the first profile (named from `profile_text`, the
     // language text of "profile_text"), which is saved at once; missing
     // libraries stay empty and are not written. An index outside the list
-    // selects 0. Never creates the Data folder unless it saves.
-    LoadedStores LoadAll(std::int32_t sensor_id, std::u16string_view profile_text) const;
+    // selects 0. Never creates the Data folder unless it saves; read-only
+    // access never writes at all.
+    LoadedStores LoadAll(std::int32_t sensor_id, std::u16string_view profile_text,
+                         StoreAccess access = StoreAccess::kReadWrite) const;
 
     Status SaveCurrentIndex(const CurrentIndexRecord& index) const;
     Status SaveProfiles(std::span<const ProfileRecord> profiles) const;
@@ -75,9 +99,14 @@ class StoreFiles {
     Status SaveFile(std::string_view file_name, std::span<const std::uint8_t> bytes,
                     SizeCheck expected_size) const;
     Status EnsureFolder() const;
+    // Moves a store that cannot be read out of the way of the save to come.
+    Status SetUnreadableAside(const std::filesystem::path& path) const;
 
     std::filesystem::path folder_;
     FileWriteFn write_;
+    // Stores found unreadable by LoadAll, set aside at their first save.
+    mutable std::mutex unreadable_mutex_;
+    mutable std::set<std::string, std::less<>> unreadable_;
 };
 
 } // namespace mousecfg

@@ -50,8 +50,8 @@ std::optional<std::uint8_t> KeyCodeOfName(std::string_view name) {
         if (alias.alias == wanted)
             return alias.code;
     for (int code = 1; code <= 255; ++code) {
-        const LabelText key = KeyName(static_cast<std::uint8_t>(code));
-        std::string_view table_name = key.text;
+        const LabelText label = KeyName(static_cast<std::uint8_t>(code));
+        std::string_view table_name = label.text;
         if (table_name.substr(0, kKeyPrefix.size()) == kKeyPrefix)
             table_name.remove_prefix(kKeyPrefix.size());
         if (!table_name.empty() && Folded(table_name) == wanted)

@@ -196,6 +196,10 @@ void CMainWnd::LoadStores() {
         DebugTrace("%s\r\n", problem.c_str());
     profile_bar_->Fill(); // selects the current profile, which loads the pages
     DebugTrace("init: stores and profiles\r\n");
+    // What could not be read is set aside at its first save; the user must
+    // know now that defaults stand in its place.
+    if (!stores_.unreadable.empty())
+        TellOnce(kStoreUnreadableKey);
 }
 
 void CMainWnd::OpenDevice() {
@@ -271,7 +275,17 @@ Status CMainWnd::SaveProfiles() {
 
 void CMainWnd::ReportSaveFailure(const Status& status) {
     DebugTrace("%s\r\n", status.error().c_str());
-    dialogs_->Tell(this, QLatin1String(kWarningTitleKey), QLatin1String(kSaveFailedKey));
+    TellOnce(kSaveFailedKey);
+}
+
+// A message box runs its own event loop, so the event that asked for it (a
+// save failing on every DPI-button press, downloads finishing) can come
+// again while it is open: the same message is then not stacked a second time.
+void CMainWnd::TellOnce(const char* message_key) {
+    if (!open_messages_.insert(message_key).second)
+        return;
+    dialogs_->Tell(this, QLatin1String(kWarningTitleKey), QLatin1String(message_key));
+    open_messages_.erase(message_key);
 }
 
 // Page selection ---------------------------------------------------------
@@ -501,14 +515,22 @@ bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
 }
 
 // A download ended: the busy indicator goes when it was the last one asked
-// for, and the stores take what was sent.
-bool CMainWnd::OnDownloadFinished(const WindowMessage&) {
+// for, and the stores take what was sent. Frames or packets the mouse did not
+// take were skipped, not retried: the user hears of it.
+bool CMainWnd::OnDownloadFinished(const WindowMessage& message) {
     if (downloads_pending_ > 0)
         --downloads_pending_;
     if (downloads_pending_ == 0 && ring_)
         ring_->hide();
     if (Status saved = SaveStores(); !saved)
         ReportSaveFailure(saved);
+    const auto tally = device_->TakeTally(static_cast<uint64_t>(message.lParam));
+    if (tally && !tally->AllAccepted()) {
+        DebugTrace("download %ld: %d of %d frames and %d of %d packets refused\r\n",
+                   static_cast<long>(message.lParam), tally->refused_frames, tally->frames,
+                   tally->refused_packets, tally->packets);
+        TellOnce(kDownloadRefusedKey);
+    }
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <set>
+#include <string>
 
 class QComboBox;
 class QLineEdit;
@@ -30,6 +32,8 @@ class CProfileBar;
 
 inline constexpr char kMainWindowClassName[] = "Mouse Driver";
 inline constexpr char kSaveFailedKey[] = "save_failed_text";
+inline constexpr char kDownloadRefusedKey[] = "download_refused_text";
+inline constexpr char kStoreUnreadableKey[] = "store_unreadable_text";
 
 class CMainWnd : public WindowImplBase, public PageContext {
     Q_OBJECT
@@ -107,6 +111,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     bool OnDevicePresence(const WindowMessage& message);
     bool OnDownloadFinished(const WindowMessage& message);
     Status SaveStores();
+    void TellOnce(const char* message_key);
     void CloseDpiOverlay();
     void OpenTrayMenu();
 
@@ -130,6 +135,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     QPointer<QWidget> ring_;
     int downloads_pending_ = 0;
     bool ended_ = false;
+    std::set<std::string> open_messages_; // keys of the messages on screen now
 };
 
 } // namespace mousecfg

@@ -3,6 +3,7 @@
 #include "common/name_text.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
+#include "model/export_target.h"
 #include "model/profile_ops.h"
 #include "pagekit/page_context.h"
 #include "pagekit/user_dialogs.h"
@@ -200,11 +201,17 @@ void CProfileBar::Export() {
         context_.Dialogs().SaveFileName(context_.DialogOwner(), ProfileFileFilter(), DataFolder());
     if (file.isEmpty())
         return;
-    if (Status written = ExportProfile(context_.CurrentProfile(), file.toStdU16String());
-        !written) {
+    const ProfileRecord& profile = context_.CurrentProfile();
+    // A store file or another kind's extension is refused before anything is
+    // written; a write that fails is another message.
+    const auto target = ExportTarget(file.toStdU16String(), kProfileFile,
+                                     ReadName(profile.profile_name), context_.Store());
+    const Status written =
+        target ? ExportProfile(profile, *target, context_.Store()) : Status(Error{target.error()});
+    if (!written) {
         DebugTrace("%s\r\n", written.error().c_str());
         context_.Dialogs().Tell(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
-                                QLatin1String(kExportFailedKey));
+                                QLatin1String(target ? kExportFailedKey : kExportRefusedKey));
     }
 }
 

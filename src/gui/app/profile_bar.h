@@ -19,6 +19,7 @@ struct FileFilter;
 inline constexpr int kProfileItemHeight = 25;
 inline constexpr char kImportFailedKey[] = "import_profile_failed_text";
 inline constexpr char kExportFailedKey[] = "export_profile_failed_text";
+inline constexpr char kExportRefusedKey[] = "export_target_refused_text";
 
 // "Profile Data", *.pbin;*.PBIN, saved as .pbin.
 FileFilter ProfileFileFilter();

@@ -82,6 +82,7 @@ TEST_F(DownloadTest, DefaultProfileSendsEverySettingInOrderWithItsPauses) {
     EXPECT_EQ(tally.frames, 17); // the status read included
     EXPECT_EQ(tally.packets, 8);
     EXPECT_EQ(tally.pause_ms, sleeper_.total_ms());
+    EXPECT_TRUE(tally.AllAccepted());
     // 0x03 keeps bytes 1, 2, 5, 6 as read, clears bit 3 of byte 3 (lift-off
     // off), sets byte 4 to 0x40 and gets a new checksum.
     EXPECT_EQ(calls[2], "SET 03a1b20440d4e5ac 1");
@@ -142,6 +143,10 @@ TEST_F(DownloadTest, RefusedFramesSkipOnlyTheirOwnPauseAndLastAppliedStillMoves)
                                             10, 10, 10, 10, 10, 20, 20, 20};
     EXPECT_EQ(sleeper_.pauses(), unconditional);
     EXPECT_EQ(tally.pause_ms, sleeper_.total_ms());
+    // Every call counted as refused, the status read included.
+    EXPECT_EQ(tally.refused_frames, 16);
+    EXPECT_EQ(tally.frames, 16);
+    EXPECT_EQ(tally.refused_packets, 8);
     EXPECT_THAT(pointer_.calls(), ElementsAre("double_click 130"));
     ASSERT_TRUE(last_applied_.has_value());
     EXPECT_EQ(last_applied_->double_click_speed, 11);

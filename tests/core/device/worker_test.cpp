@@ -136,6 +136,11 @@ TEST_F(WorkerThreads, OnlyDownloadRequestsRunAndEachReportsBack) {
                                                      {kMsgDownloadFinished, 0, 2}}));
     EXPECT_EQ(worker.LastTally().frames, 17);
     EXPECT_EQ(worker.LastTally().packets, 8);
+    // Each request's own tally, taken once.
+    ASSERT_TRUE(worker.TakeTally(1).has_value());
+    EXPECT_EQ(worker.TakeTally(1), std::nullopt);
+    EXPECT_EQ(worker.TakeTally(2)->frames, 17);
+    EXPECT_EQ(worker.TakeTally(3), std::nullopt);
     // Unknown host state: the first download applies all four, the second none.
     EXPECT_EQ(pointer_.calls().size(), 4u);
 }

@@ -92,6 +92,18 @@ TEST_F(HookLibraryTest, AMissingFileIsNamedInTheReason) {
     EXPECT_THAT(library.unavailable_reason(), HasSubstr("Hook.so"));
 }
 
+// A library cut short never reaches the system loader (this test program,
+// itself a position-independent ELF file, serves as the library).
+TEST_F(HookLibraryTest, ALibraryCutShortIsRefusedWithItsReason) {
+    testing::TempFolder folder;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe");
+    std::filesystem::copy_file(self, folder.path() / "Hook.so");
+    std::filesystem::resize_file(folder.path() / "Hook.so", 4096);
+    const HookLibrary library = HookLibrary::Load(folder.path() / "Hook.so");
+    EXPECT_FALSE(library.available());
+    EXPECT_THAT(library.unavailable_reason(), HasSubstr("Hook.so: not a complete shared library"));
+}
+
 TEST_F(HookLibraryTest, ACompleteTableForwardsAndRemovesItsHooksBeforeItGoes) {
     {
         HookLibrary library = HookLibrary::Bind(FakeTable(), "fake");

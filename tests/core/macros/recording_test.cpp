@@ -2,8 +2,10 @@
 // report stands for, the repeat filter, the three delay modes, appending and
 // inserting, and the stop at 40 actions.
 
+#include "common/messages.h"
 #include "core/macros/actions_fixture.h"
 #include "macros/macro_recorder.h"
+#include "macros/report_stamps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -188,6 +190,22 @@ TEST_F(RecordingTest, RecordingStopsByItselfAtFortyActions) {
     EXPECT_FALSE(recorder_.Start(full, -1, u"10")) << "a full macro does not start";
     EXPECT_FALSE(recorder_.recording());
     EXPECT_EQ(full.count, kMacroActionCount);
+}
+
+TEST_F(RecordingTest, PausesRunFromWhenTheHookSawTheInputNotFromWhenItWasHandled) {
+    recorder_.SetDelayMode(DelayMode::kMeasured);
+    ASSERT_TRUE(recorder_.Start(actions_, -1, u"10"));
+    ReportStamps stamps;
+    stamps.Push(kMsgHookKey, {kVkA, 0}, 2'000'000);
+    stamps.Push(kMsgHookMouse, {kLeftDown, 0}, 2'050'000); // its message was lost
+    stamps.Push(kMsgHookKey, {kVkA, 1}, 2'120'000);
+    now_us_ = 9'000'000; // the UI thread gets to them much later
+    recorder_.Record(actions_, {4, kDown}, stamps.Take(kMsgHookKey, {kVkA, 0}));
+    recorder_.Record(actions_, {4, kUp}, stamps.Take(kMsgHookKey, {kVkA, 1}));
+    recorder_.Record(actions_, {5, kDown}, stamps.Take(kMsgHookKey, {kVkB, 0}));
+    EXPECT_EQ(Rows(actions_), (std::vector<Row>{{4, kDown, 120}, {4, kUp, 6880}, {5, kDown, 10}}))
+        << "an unstamped report counts from when it is handled";
+    EXPECT_EQ(stamps.Take(kMsgHookMouse, {kLeftDown, 0}), std::nullopt) << "dropped as stale";
 }
 
 } // namespace

@@ -137,7 +137,7 @@ TEST_F(ProfileOps, ImportAndExportRoundTrip) {
     ProfileRecord game = Named(u"Game");
     game.buttons[3].reserved_1764[10] = 0x5A;
     const auto file = home_.path() / "shared.pbin";
-    ASSERT_TRUE(ExportProfile(game, file).ok());
+    ASSERT_TRUE(ExportProfile(game, file, store_).ok());
     EXPECT_EQ(FileBytes(file), BytesFromRecords(std::span<const ProfileRecord>(&game, 1)));
 
     auto index = ImportProfile(profiles_, file, store_);
@@ -186,7 +186,7 @@ TEST_F(ProfileOps, ImportRefusesHugeFilesAndPipesWithoutReadingThem) {
 TEST_F(ProfileOps, AnUnnamedProfileIsNamedAfterItsFile) {
     Seed({u"A"});
     ProfileRecord unnamed = MakeDefaultRecord(3335);
-    ASSERT_TRUE(ExportProfile(unnamed, home_.path() / "Travel.pbin").ok());
+    ASSERT_TRUE(ExportProfile(unnamed, home_.path() / "Travel.pbin", store_).ok());
     ASSERT_TRUE(ImportProfile(profiles_, home_.path() / "Travel.pbin", store_).ok());
     EXPECT_EQ(Names().back(), "Travel");
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mousecfg {
@@ -156,6 +157,75 @@ TEST_F(Stores, ShortIndexAndEmptyProfileFileCountAsMissing) {
     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const fs::path& name) {
         return name.string().rfind("Data.bin.damaged-", 0) == 0;
     }));
+}
+
+// Commands that only look: whatever the folder holds, nothing is written, and
+// what is wrong with it comes back as a problem.
+TEST_F(Stores, ReadOnlyLoadingNeverWrites) {
+    const auto partial = std::vector<std::uint8_t>(sizeof(ProfileRecord) + 3, 7);
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files;
+        const char* problem; // "" = none
+    } cases[] = {
+        {"no Data folder", {}, ""},
+        {"short Data.bin", {{"Data.bin", {5, 0, 0}}}, "Data.bin has 3 bytes"},
+        {"partial profile", {{"profile.bin", partial}}, "partial record of 3 bytes"},
+        {"empty profile.bin", {{"profile.bin", {}}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        if (!c.files.empty()) {
+            fs::create_directories(data());
+        }
+        for (const auto& [name, bytes] : c.files) {
+            WriteBytes(data() / name, bytes);
+        }
+        const LoadedStores loaded = store().LoadAll(3335, u"Profile", StoreAccess::kReadOnly);
+        EXPECT_FALSE(loaded.profiles.empty());
+        if (std::string(c.problem).empty()) {
+            EXPECT_TRUE(loaded.problems.empty());
+        } else {
+            ASSERT_EQ(loaded.problems.size(), 1u);
+            EXPECT_NE(loaded.problems[0].find(c.problem), std::string::npos) << loaded.problems[0];
+        }
+        EXPECT_EQ(fs::exists(data()), !c.files.empty());
+        for (const auto& [name, bytes] : c.files) {
+            EXPECT_EQ(ReadBytes(data() / name), bytes) << name;
+        }
+        if (fs::exists(data())) {
+            EXPECT_EQ(Listing().size(), c.files.size());
+        }
+    }
+}
+
+// A store that is there but cannot be read (here: not a plain file at all)
+// is not replaced at start; its first save moves it aside, under a name of
+// its own, and writes the new file in its place.
+TEST_F(Stores, AnUnreadableStoreIsSetAsideBeforeItsFirstSave) {
+    fs::create_directories(data());
+    ASSERT_EQ(::mkfifo((data() / "profile.bin").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((data() / "Data.bin").c_str(), 0600), 0);
+    const StoreFiles files(data());
+    const LoadedStores loaded = files.LoadAll(3335, u"Profile");
+    EXPECT_EQ(loaded.unreadable, (std::vector<std::string>{"Data.bin", "profile.bin"}));
+    ASSERT_EQ(loaded.profiles.size(), 1u);
+    // Data.bin is made at start as always, but only once the old one is aside.
+    EXPECT_EQ(fs::file_size(data() / "Data.bin"), 8u);
+    EXPECT_TRUE(fs::is_fifo(data() / "profile.bin"));
+
+    ASSERT_TRUE(files.SaveProfiles(loaded.profiles).ok());
+    EXPECT_EQ(fs::file_size(data() / "profile.bin"), 59088u);
+    std::vector<std::string> aside;
+    for (const fs::path& name : Listing()) {
+        if (fs::is_fifo(data() / name)) {
+            aside.push_back(name.string().substr(0, name.string().find('-')));
+        }
+    }
+    EXPECT_EQ(aside, (std::vector<std::string>{"Data.bin.unreadable", "profile.bin.unreadable"}));
+    ASSERT_TRUE(files.SaveProfiles(loaded.profiles).ok());
+    EXPECT_EQ(Listing().size(), 4u); // set aside once
 }
 
 TEST_F(Stores, IndexOutsideTheListSelectsTheFirstProfile) {

@@ -52,8 +52,8 @@ void Keys(const QStringList& keys) {
 }
 
 // Entry `slot` of the key table in the simulated mouse's state file.
-QString KeyTableEntry(const QString& stateFile, int slot) {
-    QFile file(stateFile);
+QString KeyTableEntry(const QString& state_file, int slot) {
+    QFile file(state_file);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     static const QRegularExpression table(R"re("key_table": \[([^\]]*)\])re");

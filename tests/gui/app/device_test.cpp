@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace mousecfg::testing {
 namespace {
@@ -72,6 +73,55 @@ TEST_F(DeviceTest, ASaveThatFailsAfterApplyIsReported) {
     ASSERT_TRUE(WaitForDownload(window));
     EXPECT_EQ(Asked(), std::vector<QString>{kSaveFailedKey});
     EXPECT_EQ(CountCalls("SET 08aaccee"), 1);
+}
+
+// The mouse takes nothing: the stores are still saved, and one message says so.
+TEST_F(DeviceTest, ARefusedDownloadIsToldAndTheStoresAreStillSaved) {
+    CMainWnd& window = Start();
+    Control("fail write 1000");
+    window.CurrentProfile().report_rate_index = 1;
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    ASSERT_TRUE(WaitForDownload(window));
+    EXPECT_EQ(Asked(), std::vector<QString>{kDownloadRefusedKey});
+    EXPECT_EQ(SavedCurrentProfile(Path("Data")).report_rate_index, 1);
+    Control("fail write 0");
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    ASSERT_TRUE(WaitForDownload(window));
+    EXPECT_EQ(Asked().size(), 1u); // a clean download says nothing
+}
+
+// Saves failing on every press of the mouse's DPI button: while the message
+// is open, further presses add no second box; once it is closed, the next does.
+TEST_F(DeviceTest, AFailingSaveIsToldOnceWhileItsMessageIsOpen) {
+    CMainWnd& window = Start();
+    QFile::remove(Path("Data/profile.bin"));
+    ASSERT_TRUE(QDir(Path("Data")).mkdir("profile.bin"));
+    dialogs_->while_told = [&](const QString&) {
+        dialogs_->while_told = nullptr;
+        Control("stage 4");
+        Control("stage 5");
+    };
+    Control("stage 3");
+    EXPECT_EQ(Asked(), std::vector<QString>{kSaveFailedKey});
+    EXPECT_EQ(window.CurrentProfile().dpi_stage_index, 4);
+    Control("stage 2");
+    EXPECT_EQ(Asked(), (std::vector<QString>{kSaveFailedKey, kSaveFailedKey}));
+}
+
+// A profile.bin that cannot be read (here: not a plain file) is told at
+// start and moved aside, not overwritten, by the first save.
+TEST_F(DeviceTest, AnUnreadableStoreIsToldAndSetAsideByTheFirstSave) {
+    ASSERT_EQ(::mkfifo(Path("Data/profile.bin").toUtf8().constData(), 0600), 0);
+    CMainWnd& window = Start();
+    EXPECT_EQ(Asked(), std::vector<QString>{kStoreUnreadableKey});
+    EXPECT_FALSE(QFileInfo(Path("Data/profile.bin")).isFile());
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    ASSERT_TRUE(WaitForDownload(window));
+    EXPECT_EQ(QFileInfo(Path("Data/profile.bin")).size(), 59088);
+    const QStringList aside =
+        QDir(Path("Data")).entryList({"profile.bin.unreadable-*"}, QDir::System | QDir::Files);
+    EXPECT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+    EXPECT_EQ(Asked().size(), 1u);
 }
 
 TEST_F(DeviceTest, ArrivalOpensOnceAndRemovalHidesTheWindow) {

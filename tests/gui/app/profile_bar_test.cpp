@@ -229,6 +229,13 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
     dialogs_->files = {Path("no/such/folder/x.pbin")};
     SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
     EXPECT_EQ(Asked(), std::vector<QString>{kExportFailedKey});
+    // The program's own store is never an export's target.
+    Asked().clear();
+    const QStringList saved = SavedNames();
+    dialogs_->files = {Path("Data/profile.bin")};
+    SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
+    EXPECT_EQ(Asked(), std::vector<QString>{kExportRefusedKey});
+    EXPECT_EQ(SavedNames(), saved);
 }
 
 } // namespace

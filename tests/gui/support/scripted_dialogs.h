@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ class ScriptedDialogs final : public UserDialogs {
         std::deque<QString> files;       // next file names; cancel when empty
         std::vector<FileFilter> filters; // what each file dialog offered
         std::vector<QString> folders;    // and where it started
+        // Runs while a message is open, as events reach the window while a
+        // real message box runs its own loop.
+        std::function<void(const QString& message_key)> while_told;
     };
     explicit ScriptedDialogs(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
@@ -33,6 +37,8 @@ class ScriptedDialogs final : public UserDialogs {
     }
     void Tell(QWidget*, const QString&, const QString& message_key) override {
         shared_->asked.push_back(message_key);
+        if (shared_->while_told)
+            shared_->while_told(message_key);
     }
     QString OpenFileName(QWidget*, const FileFilter& filter, const QString& folder) override {
         return NextFile(filter, folder);
