@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace mousecfg {
 namespace {
@@ -29,9 +30,11 @@ ColorPicker ContextColorPicker(PageContext& context) {
     return [&context](std::uint32_t& ui_color) { return mousecfg::PickColor(context, ui_color); };
 }
 
+// A stored repeat mode out of range is shown as the nearest one.
 CSelectItemWnd::CSelectItemWnd(QWidget* owner, Names names, LibraryChoice choice, std::int32_t mode,
                                std::uint32_t color, ColorPicker pick_color)
-    : WindowImplBase(owner), names_(names), choice_(std::move(choice)), mode_(mode), color_(color),
+    : WindowImplBase(owner), names_(names), choice_(std::move(choice)),
+      mode_(std::clamp(mode, 0, kRepeatModeCount - 1)), color_(color),
       pick_color_(std::move(pick_color)) {}
 
 void CSelectItemWnd::StartPreselection() {
