@@ -1,7 +1,6 @@
 #include "guns/fire_click_wnd.h"
 
 #include "common/trace.h"
-#include "pagekit/dialog_keys.h"
 #include "pagekit/page_context.h"
 
 #include <QKeyEvent>
@@ -75,9 +74,5 @@ void CFireClickWnd::OnClick(const Notification& notification) {
         Close(0);
 }
 
-void CFireClickWnd::keyPressEvent(QKeyEvent* event) {
-    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Accept(); }))
-        WindowImplBase::keyPressEvent(event);
-}
 
 } // namespace mousecfg

@@ -2,7 +2,6 @@
 
 #include "common/trace.h"
 #include "model/key_codes.h"
-#include "pagekit/dialog_keys.h"
 #include "pagekit/page_context.h"
 #include "uikit/language.h"
 
@@ -115,9 +114,5 @@ bool CShortcutWnd::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void CShortcutWnd::keyPressEvent(QKeyEvent* event) {
-    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Close(1); }))
-        WindowImplBase::keyPressEvent(event);
-}
 
 } // namespace mousecfg

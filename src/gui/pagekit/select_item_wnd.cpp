@@ -2,7 +2,6 @@
 
 #include "common/trace.h"
 #include "model/profile_defaults.h"
-#include "pagekit/dialog_keys.h"
 #include "pagekit/select_color_wnd.h"
 #include "settings/button_dialog_rules.h"
 #include "uikit/controls.h"
@@ -144,9 +143,5 @@ void CSelectItemWnd::PickColor() {
         button->SetColor(StoredColorToUi(color_));
 }
 
-void CSelectItemWnd::keyPressEvent(QKeyEvent* event) {
-    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Close(1); }))
-        WindowImplBase::keyPressEvent(event);
-}
 
 } // namespace mousecfg
