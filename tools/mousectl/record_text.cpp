@@ -39,7 +39,8 @@ std::string PlainText(std::string_view language_key) {
     return std::string(language_key);
 }
 
-// #RRGGBB of a stored 0x00BBGGRR colour.
+} // namespace
+
 std::string ColorText(std::uint32_t stored) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06X", StoredColorToUi(stored) & 0xFFFFFFu);
@@ -50,8 +51,6 @@ std::string SlotName(int slot) {
     const char* layer = slot < kButtonsPerLayer ? "office" : "game";
     return std::string(layer) + " " + std::to_string(slot % kButtonsPerLayer + 1);
 }
-
-} // namespace
 
 JsonObject& JsonObject::AddRaw(std::string_view key, const std::string& json) {
     if (!body_.empty()) {
@@ -100,8 +99,6 @@ std::string ReportRateText(std::int32_t report_rate_index) {
     return std::to_string(ReportRateOf(report_rate_index).hertz) + " Hz";
 }
 
-namespace {
-
 RecordView ButtonView(const ButtonEntry& entry, int slot) {
     RecordView view;
     view.Title(SlotName(slot))
@@ -122,6 +119,8 @@ RecordView ButtonView(const ButtonEntry& entry, int slot) {
         .Number("fire_click_delay", entry.fire_click_delay);
     return view;
 }
+
+namespace {
 
 RecordView StageView(const ProfileRecord& profile, int stage, std::int32_t sensor_id) {
     const std::int32_t value = profile.dpi_value[stage];

@@ -35,6 +35,9 @@ std::string HexBytes(std::span<const std::uint8_t> bytes);
 // The description's USB ids, "vvvv:pppp".
 std::string DeviceIds(const mousecfg::DeviceDescription& description);
 
+// A button slot (0..31) as users count it: "office 1" .. "game 16".
+std::string SlotName(int slot);
+
 // What a button does, e.g. "dpi_up" or "shortcut Ctrl+Alt+Delete".
 std::string ActionText(const mousecfg::ButtonEntry& entry);
 
@@ -42,10 +45,14 @@ std::string ActionText(const mousecfg::ButtonEntry& entry);
 // or "code N" for a code without a name.
 std::string KeyText(std::uint8_t key_code);
 
+// A stored colour as a user writes it, "#RRGGBB".
+std::string ColorText(std::uint32_t stored);
+
 // "125 Hz" .. "1000 Hz" for the report rate option.
 std::string ReportRateText(std::int32_t report_rate_index);
 
 // The records as mousectl shows them, as text (Print) or JSON (Json).
+RecordView ButtonView(const mousecfg::ButtonEntry& entry, int slot);
 RecordView ProfileView(const mousecfg::ProfileRecord& profile, std::int32_t sensor_id);
 RecordView IndexView(const mousecfg::CurrentIndexRecord& index);
 RecordView DescriptionView(const mousecfg::DeviceDescription& description);

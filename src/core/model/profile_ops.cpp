@@ -66,8 +66,14 @@ Result<RenameOutcome> RenameProfile(ProfileList& profiles, std::size_t index,
     if (EqualIgnoringCase(name, ReadName(profiles[index].profile_name))) {
         return RenameOutcome::kUnchanged;
     }
-    if (name.empty() || !TypedNameProblem(name).empty() || ProfileNameExists(profiles, name)) {
-        return RenameOutcome::kRefused;
+    if (name.empty()) {
+        return RenameOutcome::kRefusedEmpty;
+    }
+    if (!TypedNameProblem(name).empty()) {
+        return RenameOutcome::kRefusedInvalid;
+    }
+    if (ProfileNameExists(profiles, name)) {
+        return RenameOutcome::kRefusedTaken;
     }
     ProfileList changed = profiles;
     WriteName(changed[index].profile_name, name);

@@ -34,11 +34,14 @@ bool CanDeleteProfile(const ProfileList& profiles);
 Result<std::size_t> DeleteProfile(ProfileList& profiles, std::size_t index,
                                   const StoreFiles& store);
 
+// A refused name leaves the profile as it was; the edit box shows the old
+// name again and the window says why.
 enum class RenameOutcome {
-    kRenamed,   // stored and saved
-    kUnchanged, // the same name, perhaps in other letter case: nothing stored
-    kRefused,   // empty, a control character, or another profile's name: the edit box
-                // shows the old name again
+    kRenamed,        // stored and saved
+    kUnchanged,      // the same name, perhaps in other letter case: nothing stored
+    kRefusedEmpty,   // no name at all
+    kRefusedInvalid, // a control character (a pasted tab or line break)
+    kRefusedTaken,   // another profile's name, ignoring case
 };
 
 // The rename check when the name box loses focus. An over-long name is

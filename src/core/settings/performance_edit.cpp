@@ -47,11 +47,16 @@ std::optional<DpiSliderLimits> StageSliderLimits(std::int32_t sensor_id) {
     return sensor->slider;
 }
 
-std::optional<std::int32_t> NearestStageValue(std::int32_t sensor_id, std::int64_t dpi) {
+bool StagesShowDpi(std::int32_t sensor_id) {
     const SensorRow* sensor = FindSensor(sensor_id);
-    if (!sensor || !sensor->dpi) {
+    return sensor && sensor->dpi;
+}
+
+std::optional<std::int32_t> NearestStageValue(std::int32_t sensor_id, std::int64_t dpi) {
+    if (!StagesShowDpi(sensor_id)) {
         return std::nullopt;
     }
+    const SensorRow* sensor = FindSensor(sensor_id);
     std::int32_t best = sensor->slider.minimum;
     std::int64_t best_distance = std::llabs(sensor->dpi(best) - dpi);
     for (std::int32_t v = best + 1; v <= sensor->slider.maximum; ++v) {

@@ -43,6 +43,8 @@ Status SetActiveStage(ProfileRecord& profile, int stage);
 // The DPI sliders of SENSOR_ID; nullopt for a sensor the program does not
 // know (the page then keeps the skin's limits).
 std::optional<DpiSliderLimits> StageSliderLimits(std::int32_t sensor_id);
+// Whether the stages of SENSOR_ID show a DPI (and a DPI can be typed).
+bool StagesShowDpi(std::int32_t sensor_id);
 // The slider value of SENSOR_ID whose DPI is nearest to DPI (ties go to the
 // lower value); nullopt when the sensor shows no DPI.
 std::optional<std::int32_t> NearestStageValue(std::int32_t sensor_id, std::int64_t dpi);

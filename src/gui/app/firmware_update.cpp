@@ -21,11 +21,22 @@ bool StartUpdater(const QString& program) {
     return updater.startDetached();
 }
 
-bool OfferFirmwareUpdate(const FirmwareCheck& check, UserDialogs& dialogs) {
+QString FirmwareVersionText(int high, int low) {
+    if (high < 0 || high > 0xFF || low < 0 || low > 0xFF)
+        return QStringLiteral("?");
+    return QStringLiteral("%1.%2").arg(high, 0, 16).arg(low, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+bool OfferFirmwareUpdate(const FirmwareCheck& check, const DeviceDescription& description,
+                         UserDialogs& dialogs) {
     if (check.match != FirmwareMatch::kMismatch)
         return false;
-    if (dialogs.Ask(nullptr, QLatin1String(kWarningTitleKey), QLatin1String(kUpdateQuestionKey)) !=
-        1)
+    MessageText question{QLatin1String(kWarningTitleKey), QLatin1String(kUpdateQuestionKey)};
+    question.args = {
+        FirmwareVersionText(check.device_high, check.device_low),
+        FirmwareVersionText(description.expected_firmware_high, description.expected_firmware_low)};
+    question.confirm_key = QStringLiteral("update_text");
+    if (dialogs.Ask(nullptr, question, false) != 1)
         return false;
     const QString updater = UpdaterPath();
     if (StartUpdater(updater))

@@ -6,6 +6,7 @@
 #include "common/program_folder.h"
 #include "common/trace.h"
 #include "device/status_exchange.h"
+#include "uikit/controls.h"
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
@@ -61,6 +62,16 @@ constexpr std::array<MenuCommand, 20> kMenuCommands = {{
 }};
 
 constexpr int kTrayMenuLift = 50; // the tray menu opens this far above the cursor
+
+// The Tab order around the pages' own controls: the profile bar and the page
+// list before them, Apply and the title bar after them.
+constexpr std::array<const char*, 6> kTabOrderBeforePages = {
+    "profile_combo",      "edit_profile_name", "btn_add_profile",
+    "btn_delete_profile", "btn_reset_profile", "btn_menu_profile",
+};
+constexpr std::array<const char*, 6> kTabOrderAfterPages = {
+    "btn_apply", "logo_btn", "skin_btn", "setting_btn", "min_btn", "exit_btn",
+};
 
 // A press on the tray icon while the tray menu is open. The menu holds the
 // pointer, so the press reaches the menu, not the icon; left to itself it
@@ -118,6 +129,9 @@ CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs, SettingPages pages)
     dpi_timer_.setSingleShot(true);
     dpi_timer_.setInterval(kDpiOverlayMs);
     connect(&dpi_timer_, &QTimer::timeout, this, &CMainWnd::CloseDpiOverlay);
+    pill_timer_.setSingleShot(true);
+    pill_timer_.setInterval(kAppliedPillMs);
+    connect(&pill_timer_, &QTimer::timeout, this, &CMainWnd::UpdateDeviceState);
     SetAppMessageWindow(this);
 }
 
@@ -151,6 +165,7 @@ void CMainWnd::InitWindow() {
     tray_.CreateTrayIcon(this, logo_, LangText(QStringLiteral("mouse_name_text")));
     DebugTrace("init: tray icon\r\n");
     InitPages();
+    SetUpKeyboard();
     LoadStores();
     device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr);
     device_->SetStatusExchange(
@@ -188,6 +203,55 @@ void CMainWnd::InitPages() {
     DebugTrace("init: pages\r\n");
 }
 
+// Keyboard ---------------------------------------------------------------------
+
+// The page list is one Tab stop walked with the arrow keys; the window
+// starts with the focus there, not in the name box.
+void CMainWnd::SetUpKeyboard() {
+    QList<COptionButton*> selectors;
+    for (const PageTab& tab : kPageTabs)
+        if (auto* selector = FindControl<COptionButton>(QLatin1String(tab.selector)))
+            selectors << selector;
+    MakeArrowKeyGroup(selectors);
+    ArrangeTabOrder();
+    FocusPageList();
+}
+
+// Qt orders Tab by creation, and the pages fill their containers after the
+// window's skin is built: the chain is laid again around the pages' controls,
+// in the order the pages gave them.
+void CMainWnd::ArrangeTabOrder() {
+    QList<QWidget*> chain;
+    const auto add_named = [&](const auto& names) {
+        for (const char* name : names)
+            if (QWidget* control = FindControl(QLatin1String(name)))
+                chain << control;
+    };
+    add_named(kTabOrderBeforePages);
+    for (const PageTab& tab : kPageTabs)
+        if (QWidget* selector = FindControl(QLatin1String(tab.selector)))
+            chain << selector;
+    QList<QWidget*> ring;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        ring << w;
+    for (const char* page_name : kPageNames) {
+        QWidget* page = FindControl(QLatin1String(page_name));
+        for (QWidget* w : ring)
+            if (page && page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+                chain << w;
+    }
+    add_named(kTabOrderAfterPages);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void CMainWnd::FocusPageList() {
+    for (const PageTab& tab : kPageTabs)
+        if (auto* selector = FindControl<COptionButton>(QLatin1String(tab.selector));
+            selector && selector->isChecked())
+            selector->setFocus(Qt::OtherFocusReason);
+}
+
 void CMainWnd::LoadStores() {
     store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
     stores_ = store_->LoadAll(description_.sensor_id,
@@ -205,7 +269,7 @@ void CMainWnd::LoadStores() {
 void CMainWnd::OpenDevice() {
     const StartOutcome outcome = device_->OpenDeviceAtStart();
     UpdateDeviceState();
-    if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, *dialogs_))
+    if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, description_, *dialogs_))
         DestroyWindow();
 }
 
@@ -262,6 +326,7 @@ void CMainWnd::RequestDownload() {
         ring_->show();
         ring_->raise();
     }
+    ShowApplyRunning(true);
     device_->RequestDownload(CurrentProfile());
 }
 
@@ -307,21 +372,18 @@ void CMainWnd::SelectPage(const QString& selector) {
             main_tab_->setCurrentIndex(tab.main_item);
         if (QWidget* title = FindControl(QStringLiteral("page_title_label")))
             SetPlainText(title, ControlText(FindControl(selector)));
+        ArrangeTabOrder(); // the page may have made controls since
         return;
     }
 }
 
 void CMainWnd::UpdateDeviceState() {
-    QWidget* label = FindControl(QStringLiteral("device_state_label"));
-    if (!label)
-        return;
+    pill_timer_.stop();
     const bool usable = device_ && device_->usable();
-    SetTextKey(label, usable            ? QStringLiteral("device_connected_text")
-                      : PluginMissing() ? QStringLiteral("device_plugin_absent_text")
-                                        : QStringLiteral("device_absent_text"));
-    label->setProperty("connected", usable);
-    label->style()->unpolish(label);
-    label->style()->polish(label);
+    SetStatePill(usable            ? QStringLiteral("device_connected_text")
+                 : PluginMissing() ? QStringLiteral("device_plugin_absent_text")
+                                   : QStringLiteral("device_absent_text"),
+                 usable ? QStringLiteral("connected") : QStringLiteral("absent"));
 }
 
 // Notifications ------------------------------------------------------------
@@ -530,6 +592,10 @@ bool CMainWnd::OnDownloadFinished(const WindowMessage& message) {
         --downloads_pending_;
     if (downloads_pending_ == 0 && ring_)
         ring_->hide();
+    if (downloads_pending_ == 0) {
+        ShowApplyRunning(false);
+        ShowApplied();
+    }
     if (Status saved = SaveStores(); !saved)
         ReportSaveFailure(saved);
     const auto tally = device_->TakeTally(static_cast<uint64_t>(message.lParam));
@@ -540,6 +606,30 @@ bool CMainWnd::OnDownloadFinished(const WindowMessage& message) {
         TellOnce(kDownloadRefusedKey);
     }
     return true;
+}
+
+// Apply feedback --------------------------------------------------------------
+
+// While a download runs, Apply waits for it instead of queueing another.
+void CMainWnd::ShowApplyRunning(bool running) {
+    if (QWidget* apply = FindControl(QStringLiteral("btn_apply")))
+        apply->setEnabled(!running);
+}
+
+// The status pill says "applied" for a while, then the mouse's state again.
+void CMainWnd::ShowApplied() {
+    SetStatePill(QStringLiteral("applied_text"), QStringLiteral("applied"));
+    pill_timer_.start();
+}
+
+void CMainWnd::SetStatePill(const QString& text_key, const QString& state) {
+    QWidget* label = FindControl(QStringLiteral("device_state_label"));
+    if (!label)
+        return;
+    SetTextKey(label, text_key);
+    label->setProperty("state", state);
+    label->style()->unpolish(label);
+    label->style()->polish(label);
 }
 
 // Data.bin and profile.bin, as a download leaves them.

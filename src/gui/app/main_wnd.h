@@ -35,6 +35,8 @@ inline constexpr char kSaveFailedKey[] = "save_failed_text";
 inline constexpr char kDownloadRefusedKey[] = "download_refused_text";
 inline constexpr char kStoreUnreadableKey[] = "store_unreadable_text";
 inline constexpr char kPluginMissingKey[] = "device_plugin_missing_text";
+// How long the status pill says "applied" after a download.
+inline constexpr int kAppliedPillMs = 2000;
 
 class CMainWnd : public WindowImplBase, public PageContext {
     Q_OBJECT
@@ -96,12 +98,18 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void LoadIcon();
     void LookUpControls();
     void InitPages();
+    void SetUpKeyboard();
+    void ArrangeTabOrder();
+    void FocusPageList();
     void LoadStores();
     void OpenDevice();
 
     void SelectPage(const QString& selector);
     void UpdateDeviceState();
     bool PluginMissing() const;
+    void SetStatePill(const QString& text_key, const QString& state);
+    void ShowApplyRunning(bool running);
+    void ShowApplied();
 
     bool OnTray(const WindowMessage& message);
     bool OnMenuCommand(const WindowMessage& message);
@@ -132,6 +140,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     QIcon logo_;
     QPointer<CDPIMsg> dpi_msg_;
     QTimer dpi_timer_; // timer 52
+    QTimer pill_timer_;
     QPointer<QStackedWidget> config_tab_;
     QPointer<QStackedWidget> main_tab_;
     QPointer<QWidget> ring_;

@@ -1,8 +1,8 @@
 #include "app/profile_bar.h"
 
 #include "common/name_text.h"
-#include "common/program_folder.h"
 #include "common/trace.h"
+#include "library/name_checks.h"
 #include "model/export_target.h"
 #include "model/profile_ops.h"
 #include "pagekit/page_context.h"
@@ -12,11 +12,15 @@
 #include "uikit/msg_wnd.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <optional>
 
 namespace mousecfg {
@@ -25,6 +29,24 @@ namespace {
 QString ProfileName(const ProfileRecord& profile) {
     return QString::fromStdU16String(
         ReadName(std::span<const char16_t, kNameUnits>(profile.profile_name)));
+}
+
+// A file as a message names it: its name, not its whole path.
+QString FileShownName(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+MessageText Warning(const char* message_key, QStringList args = {}) {
+    return {QLatin1String(kWarningTitleKey), QLatin1String(message_key), std::move(args)};
+}
+
+// A question whose OK destroys something: the button says what it does and
+// Enter chooses Cancel.
+MessageText Destructive(const char* message_key, const QString& name, const char* verb_key) {
+    MessageText question = Warning(message_key, {name});
+    question.confirm_key = QLatin1String(verb_key);
+    question.cancel_is_default = true;
+    return question;
 }
 
 } // namespace
@@ -38,8 +60,20 @@ CProfileBar::CProfileBar(PageContext& context, QWidget* bar)
     : context_(context), bar_(bar),
       combo_(bar->findChild<QComboBox*>(QStringLiteral("profile_combo"))),
       name_edit_(bar->findChild<QLineEdit*>(QStringLiteral("edit_profile_name"))) {
-    if (name_edit_)
+    if (name_edit_) {
         name_edit_->setMaxLength(kMaxNameLength);
+        // Enter commits the name as leaving the box does.
+        QObject::connect(name_edit_, &QLineEdit::returnPressed, name_edit_,
+                         [this] { CheckRename(QStringLiteral("edit_profile_name")); });
+        // Typing or pasting past the limit is cut, and the box says so.
+        QObject::connect(name_edit_, &QLineEdit::inputRejected, name_edit_, [this] {
+            if (name_edit_->text().size() >= name_edit_->maxLength())
+                QToolTip::showText(name_edit_->mapToGlobal(QPoint(0, name_edit_->height())),
+                                   LangText(QLatin1String(kNameTooLongKey),
+                                            {QString::number(name_edit_->maxLength())}),
+                                   name_edit_);
+        });
+    }
     // The combo's own menu-style rows ignore the rows' height; a plain item
     // delegate keeps the 25 pixels each row asks for.
     if (combo_)
@@ -62,6 +96,7 @@ void CProfileBar::AddItem(const QString& name) {
         return;
     const QSignalBlocker quiet(combo_);
     combo_->addItem(name);
+    combo_->setItemData(combo_->count() - 1, name, Qt::ToolTipRole);
     if (auto* model = qobject_cast<QStandardItemModel*>(combo_->model()))
         model->item(combo_->count() - 1)->setSizeHint(QSize(0, kProfileItemHeight));
 }
@@ -89,10 +124,6 @@ void CProfileBar::Select(int index) {
 
 QString CProfileBar::CurrentName() const {
     return ProfileName(context_.CurrentProfile());
-}
-
-QString CProfileBar::DataFolder() const {
-    return QString::fromStdString(ProgramPath("Data").string());
 }
 
 void CProfileBar::OnClick(const QString& name) {
@@ -123,8 +154,9 @@ void CProfileBar::Delete() {
     LoadedStores& stores = context_.Stores();
     if (!CanDeleteProfile(stores.profiles))
         return;
-    if (context_.Dialogs().Ask(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
-                               QStringLiteral("delete_profile_text"), true) != 1)
+    if (context_.Dialogs().Ask(context_.DialogOwner(),
+                               Destructive(kDeleteQuestionKey, CurrentName(), "delete_text"),
+                               true) != 1)
         return;
     const auto index = static_cast<std::size_t>(stores.index.current_profile_index);
     const auto next = DeleteProfile(stores.profiles, index, context_.Store());
@@ -154,15 +186,34 @@ void CProfileBar::CheckRename(const QString& control) {
         context_.ReportSaveFailure(Error{renamed.error()});
         return;
     }
-    if (*renamed == RenameOutcome::kRefused)
+    switch (*renamed) {
+    case RenameOutcome::kRenamed:
+        if (combo_) {
+            combo_->setItemText(static_cast<int>(index), CurrentName());
+            combo_->setItemData(static_cast<int>(index), CurrentName(), Qt::ToolTipRole);
+        }
+        break;
+    case RenameOutcome::kUnchanged:
+        break;
+    case RenameOutcome::kRefusedEmpty:
+    case RenameOutcome::kRefusedInvalid:
+    case RenameOutcome::kRefusedTaken:
+        // The box shows the name kept before the message takes the focus, so
+        // leaving the box meanwhile finds nothing more to check.
         name_edit_->setText(CurrentName());
-    else if (*renamed == RenameOutcome::kRenamed && combo_)
-        combo_->setItemText(static_cast<int>(index), CurrentName());
+        context_.Dialogs().Tell(context_.DialogOwner(),
+                                Warning(*renamed == RenameOutcome::kRefusedEmpty ? kNoNameKey
+                                        : *renamed == RenameOutcome::kRefusedInvalid
+                                            ? kNameInvalidKey
+                                            : kNameTakenKey));
+        break;
+    }
 }
 
 void CProfileBar::Reset() {
-    if (context_.Dialogs().Ask(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
-                               QStringLiteral("reset_profile_text"), true) != 1)
+    if (context_.Dialogs().Ask(context_.DialogOwner(),
+                               Destructive(kResetQuestionKey, CurrentName(), "reset_text"),
+                               true) != 1)
         return;
     ResetProfile(context_.CurrentProfile(), context_.Description().DefaultProfile());
     context_.ReloadPages();
@@ -180,8 +231,8 @@ void CProfileBar::OpenMenu() {
 }
 
 void CProfileBar::Import() {
-    const QString file =
-        context_.Dialogs().OpenFileName(context_.DialogOwner(), ProfileFileFilter(), DataFolder());
+    const QString file = context_.Dialogs().OpenFileName(context_.DialogOwner(),
+                                                         ProfileFileFilter(), DocumentsFolder());
     if (file.isEmpty())
         return;
     LoadedStores& stores = context_.Stores();
@@ -194,10 +245,7 @@ void CProfileBar::Import() {
             return;
         }
         DebugTrace("%s\r\n", imported.error().c_str());
-        context_.Dialogs().Tell(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
-                                QLatin1String(fault == ImportFault::kUnreadable
-                                                  ? kImportUnreadableKey
-                                                  : kImportFailedKey));
+        context_.Dialogs().Tell(context_.DialogOwner(), ImportFailure(file, fault));
         return;
     }
     AddItem(ProfileName(stores.profiles[*imported]));
@@ -205,8 +253,10 @@ void CProfileBar::Import() {
 }
 
 void CProfileBar::Export() {
+    const QString offered =
+        QDir(DocumentsFolder()).filePath(FileNameFor(CurrentName(), ProfileFileFilter()));
     const QString file =
-        context_.Dialogs().SaveFileName(context_.DialogOwner(), ProfileFileFilter(), DataFolder());
+        context_.Dialogs().SaveFileName(context_.DialogOwner(), ProfileFileFilter(), offered);
     if (file.isEmpty())
         return;
     const ProfileRecord& profile = context_.CurrentProfile();
@@ -218,9 +268,20 @@ void CProfileBar::Export() {
         target ? ExportProfile(profile, *target, context_.Store()) : Status(Error{target.error()});
     if (!written) {
         DebugTrace("%s\r\n", written.error().c_str());
-        context_.Dialogs().Tell(context_.DialogOwner(), QLatin1String(kWarningTitleKey),
-                                QLatin1String(target ? kExportFailedKey : kExportRefusedKey));
+        context_.Dialogs().Tell(
+            context_.DialogOwner(),
+            Warning(target ? kExportFailedKey : kExportRefusedKey, {FileShownName(file)}));
     }
+}
+
+// What went wrong with a file that was not imported: its size when that is
+// not a profile's, else that it could not be read.
+MessageText CProfileBar::ImportFailure(const QString& file, ImportFault fault) {
+    const QFileInfo info(file);
+    if (fault == ImportFault::kNotAProfile)
+        return Warning(kImportFailedKey, {FileShownName(file), QLocale().toString(info.size()),
+                                          QLocale().toString(sizeof(ProfileRecord))});
+    return Warning(kImportUnreadableKey, {FileShownName(file)});
 }
 
 } // namespace mousecfg

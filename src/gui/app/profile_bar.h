@@ -15,12 +15,21 @@ namespace mousecfg {
 
 class PageContext;
 struct FileFilter;
+struct MessageText;
+enum class ImportFault;
 
 inline constexpr int kProfileItemHeight = 25;
+inline constexpr char kDeleteQuestionKey[] = "delete_profile_text"; // %1 the profile
+inline constexpr char kResetQuestionKey[] = "reset_profile_text";   // %1 the profile
+// %1 the file, %2 its size, %3 the size of a profile file
 inline constexpr char kImportFailedKey[] = "import_profile_failed_text";
-inline constexpr char kImportUnreadableKey[] = "import_unreadable_text";
-inline constexpr char kExportFailedKey[] = "export_profile_failed_text";
-inline constexpr char kExportRefusedKey[] = "export_target_refused_text";
+inline constexpr char kImportUnreadableKey[] = "import_profile_unreadable_text"; // %1 the file
+inline constexpr char kExportFailedKey[] = "export_profile_failed_text";         // %1 the file
+inline constexpr char kExportRefusedKey[] = "export_target_refused_text";        // %1 the file
+// The name checks' own refusals, for a name typed into the name box.
+inline constexpr char kNoNameKey[] = "no_name_text";
+inline constexpr char kNameTakenKey[] = "same_macro_text";
+inline constexpr char kNameTooLongKey[] = "name_too_long_text"; // %1 the limit
 
 // "Profile Data", *.pbin;*.PBIN, saved as .pbin.
 FileFilter ProfileFileFilter();
@@ -51,7 +60,7 @@ class CProfileBar {
     void SelectItem(int index);
     void AddItem(const QString& name);
     QString CurrentName() const;
-    QString DataFolder() const;
+    static MessageText ImportFailure(const QString& file, ImportFault fault);
 
     PageContext& context_;
     QPointer<QWidget> bar_;

@@ -8,6 +8,7 @@
 #include "uikit/skin_loader.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstring>
 
 namespace mousecfg {
@@ -29,8 +30,13 @@ int RunProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("mousecfg"));
 
     SingleInstance instance;
-    if (!instance.Acquire())
+    if (!instance.Acquire()) {
+        std::fprintf(stderr, "mousecfg: %s\n",
+                     instance.HandedOver()
+                         ? "already running; that copy was asked to show its window"
+                         : "already running and still starting; try again in a moment");
         return 1;
+    }
 
     const int length = CommandLineLength(argc, argv);
     DebugTrace("ilen = %d\r\n", length);

@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,9 +19,13 @@ namespace mousecfg {
 namespace {
 
 // The hand-over on the socket: the later copy writes the message number as
-// a line; the first copy answers "handled" once its handler has returned.
+// a line; the first copy answers at once that it has taken it, and then
+// handles it. The handler may show a message box for as long as the user
+// leaves it open, so the later copy never waits for the handler itself, and
+// for the answer at most a second.
 constexpr int kConnectTimeoutMs = 1000;
-const QByteArray kHandledReply = QByteArrayLiteral("handled\n");
+constexpr int kReplyTimeoutMs = 1000;
+const QByteArray kTakenReply = QByteArrayLiteral("handled\n");
 
 } // namespace
 
@@ -77,18 +81,24 @@ bool SingleInstance::Acquire() {
     return true;
 }
 
-// The later copy: true when a running copy took the message. The wait has no
-// limit, as a synchronous send has none: the first copy may be showing a
-// message box; a copy that goes away ends the wait.
+// The later copy: true when a running copy was sent the message. It waits
+// for the answer a second at most: a copy that does not answer in that time
+// is busy, and this one ends all the same.
 bool SingleInstance::HandOver() {
     QLocalSocket socket;
     socket.connectToServer(InstanceSocketName());
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return false;
+    handed_over_ = true;
     socket.write(QByteArray::number(kMsgSecondInstance) + '\n');
     socket.flush();
-    while (socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine())
-        socket.waitForReadyRead(-1);
+    QElapsedTimer waited;
+    waited.start();
+    while (socket.state() == QLocalSocket::ConnectedState && !socket.canReadLine() &&
+           waited.elapsed() < kReplyTimeoutMs)
+        socket.waitForReadyRead(static_cast<int>(kReplyTimeoutMs - waited.elapsed()));
+    if (!socket.canReadLine())
+        DebugTrace("single instance: the running copy did not answer\r\n");
     return true;
 }
 
@@ -99,21 +109,14 @@ void SingleInstance::Serve() {
             if (!client->canReadLine())
                 return;
             const bool ok = client->readLine().trimmed().toUInt() == kMsgSecondInstance;
-            // Handled outside the socket's own signal: the handler may run a
-            // message box, and a later copy that goes away meanwhile takes
-            // its socket with it.
-            QMetaObject::invokeMethod(
-                qApp,
-                [ok, alive = QPointer<QLocalSocket>(client)] {
-                    if (ok)
-                        SendAppMessage(kMsgSecondInstance);
-                    if (!alive)
-                        return;
-                    alive->write(kHandledReply);
-                    alive->flush();
-                    alive->disconnectFromServer();
-                },
-                Qt::QueuedConnection);
+            client->write(kTakenReply);
+            client->flush();
+            client->disconnectFromServer();
+            // Handled outside the socket's own signal and after the answer:
+            // the handler may run a message box.
+            if (ok)
+                QMetaObject::invokeMethod(
+                    qApp, [] { SendAppMessage(kMsgSecondInstance); }, Qt::QueuedConnection);
         });
     }
 }

@@ -3,7 +3,8 @@
 // on a local socket, both named after "Mosue Driver Configure Quendrel"
 // (spelled so: two builds must find each other); a later start finds the
 // lock taken, connects, hands over message 1037, waits until the first copy
-// has handled it and then ends. The lock, not the socket, decides who runs,
+// has taken it (a second at most: never for a message box the first copy
+// shows) and then ends. The lock, not the socket, decides who runs,
 // so two copies started at once never both stay. A lock or socket left
 // behind by a copy that crashed is free again (the system lets go of a dead
 // process's lock) and is replaced.
@@ -30,9 +31,10 @@ class SingleInstance : public QObject {
     ~SingleInstance() override;
 
     // True when this is the only copy (it now listens). False when another
-    // copy runs: it has been sent 1037 and has handled it, or, when it is
-    // still starting and not yet listening, it has been sent nothing.
+    // copy runs: it has been sent 1037 (HandedOver()), or, when it is still
+    // starting and not yet listening, it has been sent nothing.
     bool Acquire();
+    bool HandedOver() const { return handed_over_; }
 
   private:
     bool HandOver();
@@ -40,6 +42,7 @@ class SingleInstance : public QObject {
 
     int lock_fd_ = -1; // holds the lock while this copy runs
     QLocalServer* server_ = nullptr;
+    bool handed_over_ = false;
 };
 
 } // namespace mousecfg

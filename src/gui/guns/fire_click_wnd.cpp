@@ -27,7 +27,7 @@ CFireClickWnd::CFireClickWnd(QWidget* owner, FireClickChoice start)
 
 bool CFireClickWnd::Run(PageContext& context, FireClickChoice& choice) {
     CFireClickWnd dialog(context.DialogOwner(), choice);
-    if (Status created = dialog.Create(QStringLiteral("ShortcutWnd")); !created) {
+    if (Status created = dialog.Create(QStringLiteral("FireClickWnd")); !created) {
         DebugTrace("%s\r\n", created.error().c_str());
         return false;
     }
@@ -74,12 +74,5 @@ void CFireClickWnd::OnClick(const Notification& notification) {
         Close(0);
 }
 
-void CFireClickWnd::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && IsModalRunning()) {
-        Accept();
-        return;
-    }
-    WindowImplBase::keyPressEvent(event);
-}
 
 } // namespace mousecfg

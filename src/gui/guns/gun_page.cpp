@@ -597,7 +597,7 @@ std::optional<std::u16string> CGunPage::AskName(NameDialogMode mode, std::u16str
                                                 std::u16string name,
                                                 std::optional<std::u16string> text) {
     const GunLibrary library = Library();
-    return CGunNameWnd::Run(Context().DialogOwner(), library, Context().Dialogs(),
+    return CGunNameWnd::Ask(Context().DialogOwner(), library, Context().Dialogs(),
                             {mode, std::move(folder), std::move(name), std::move(text)});
 }
 

@@ -453,7 +453,7 @@ void CMacroPage::ClearEditor() {
     RebuildActions(-1);
 }
 
-std::optional<std::u16string> CMacroPage::AskName(MacroNameRequest request) {
+std::optional<std::u16string> CMacroPage::AskName(LibraryNameRequest request) {
     MacroLibrary library = Library();
     return CMacroNameWnd::Ask(Context().DialogOwner(), library, Context().Dialogs(),
                               std::move(request));

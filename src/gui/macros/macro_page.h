@@ -87,7 +87,7 @@ class CMacroPage : public CSettingPage {
     void SelectMacroRow(int row);
     void LoadMacro(std::size_t index);
     void ClearEditor();
-    std::optional<std::u16string> AskName(MacroNameRequest request);
+    std::optional<std::u16string> AskName(LibraryNameRequest request);
     void AddFolder();
     void DeleteFolder();
     void RenameFolder();

@@ -16,10 +16,6 @@ QString FlagName(std::size_t flag) {
     return QStringLiteral("check_flag_%1").arg(flag + 1);
 }
 
-bool IsEnter(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
-
 } // namespace
 
 CShortcutWnd::CShortcutWnd(QWidget* owner, ShortcutChoice start,
@@ -47,6 +43,9 @@ void CShortcutWnd::InitWindow() {
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (auto* box = FindControl<QCheckBox>(FlagName(i)))
             box->setChecked(flags[i]);
+    // The keyboard starts on the first modifier: tick, Tab on to the key.
+    if (auto* first = FindControl<QCheckBox>(FlagName(0)))
+        first->setFocus();
     edit_key_ = FindControl<QLineEdit>(QStringLiteral("edit_key"));
     if (edit_key_) {
         edit_key_->installEventFilter(this);
@@ -115,12 +114,5 @@ bool CShortcutWnd::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void CShortcutWnd::keyPressEvent(QKeyEvent* event) {
-    if (IsEnter(*event) && IsModalRunning()) {
-        Close(1);
-        return;
-    }
-    WindowImplBase::keyPressEvent(event);
-}
 
 } // namespace mousecfg

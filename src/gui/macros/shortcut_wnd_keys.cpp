@@ -85,6 +85,8 @@ std::int32_t VirtualKeyOfQtKey(const QKeyEvent& event) {
     return Find(kQtKeys, key);
 }
 
+constexpr std::uintptr_t kTabVirtualKey = 9;
+
 // Reports keys captured by the hook: they arrive on the plug-in's thread as
 // messages and are handed on from the UI thread.
 class HookReceiver final : public QObject {
@@ -96,8 +98,10 @@ class HookReceiver final : public QObject {
             return QObject::event(event);
         const WindowMessage& message = static_cast<AppMessageEvent*>(event)->message();
         // Presses only: a release would replace the key with the modifier
-        // released last (Ctrl+K would end as Ctrl).
-        if (message.msg == HOOK_MSG_KEYBOARD && message.lParam == 0 && on_press)
+        // released last (Ctrl+K would end as Ctrl). Tab leaves the field, as
+        // it does without the hook.
+        if (message.msg == HOOK_MSG_KEYBOARD && message.lParam == 0 &&
+            message.wParam != kTabVirtualKey && on_press)
             on_press(static_cast<std::int32_t>(message.wParam));
         return true;
     }

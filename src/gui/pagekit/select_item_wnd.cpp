@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace mousecfg {
 namespace {
@@ -28,9 +29,11 @@ ColorPicker ContextColorPicker(PageContext& context) {
     return [&context](std::uint32_t& ui_color) { return mousecfg::PickColor(context, ui_color); };
 }
 
+// A stored repeat mode out of range is shown as the nearest one.
 CSelectItemWnd::CSelectItemWnd(QWidget* owner, Names names, LibraryChoice choice, std::int32_t mode,
                                std::uint32_t color, ColorPicker pick_color)
-    : WindowImplBase(owner), names_(names), choice_(std::move(choice)), mode_(mode), color_(color),
+    : WindowImplBase(owner), names_(names), choice_(std::move(choice)),
+      mode_(std::clamp(mode, 0, kRepeatModeCount - 1)), color_(color),
       pick_color_(std::move(pick_color)) {}
 
 void CSelectItemWnd::StartPreselection() {
@@ -140,12 +143,5 @@ void CSelectItemWnd::PickColor() {
         button->SetColor(StoredColorToUi(color_));
 }
 
-void CSelectItemWnd::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && IsModalRunning()) {
-        Close(1);
-        return;
-    }
-    WindowImplBase::keyPressEvent(event);
-}
 
 } // namespace mousecfg

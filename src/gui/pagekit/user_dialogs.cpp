@@ -2,7 +2,10 @@
 
 #include "uikit/msg_wnd.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace mousecfg {
 namespace {
@@ -15,18 +18,33 @@ QString NameFilter(const FileFilter& filter) {
 
 } // namespace
 
-int DesktopDialogs::Ask(QWidget* owner, const QString& title_key, const QString& message_key,
-                        bool cover) {
-    return CMsgWnd::MessageBox(owner, title_key, message_key, cover);
+QString DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
-void DesktopDialogs::Tell(QWidget* owner, const QString& title_key, const QString& message_key) {
-    CMsgWnd::Inform(owner, title_key, message_key);
+QString FileNameFor(const QString& name, const FileFilter& filter) {
+    QString file;
+    for (const QChar c : name.trimmed())
+        file += c.isPrint() && !QStringLiteral("/\\:*?\"<>|").contains(c) ? c : u'_';
+    if (file.isEmpty() || file.startsWith(u'.'))
+        file.prepend(u'_');
+    return filter.default_suffix.isEmpty() ? file : file + u'.' + filter.default_suffix;
+}
+
+int DesktopDialogs::Ask(QWidget* owner, const MessageText& message, bool cover) {
+    return CMsgWnd::MessageBox(owner, message, cover);
+}
+
+void DesktopDialogs::Tell(QWidget* owner, const MessageText& message) {
+    CMsgWnd::Inform(owner, message);
 }
 
 QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
-                                     const QString& folder) {
-    QFileDialog dialog(owner, QString(), folder, NameFilter(filter));
+                                     const QString& start) {
+    QFileDialog dialog(owner, QString(), start, NameFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -36,8 +54,8 @@ QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
 }
 
 QString DesktopDialogs::SaveFileName(QWidget* owner, const FileFilter& filter,
-                                     const QString& folder) {
-    QFileDialog dialog(owner, QString(), folder, NameFilter(filter));
+                                     const QString& start) {
+    QFileDialog dialog(owner, QString(), start, NameFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(filter.default_suffix);

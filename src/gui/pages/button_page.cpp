@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <utility>
 
 namespace mousecfg {
 namespace {
@@ -202,7 +203,7 @@ CMenuWnd* CButtonPage::OpenActionMenu(int slot) {
 }
 
 void CButtonPage::ApplyMenuCommand(const QString& item) {
-    const int slot = menu_slot_;
+    const int slot = std::exchange(menu_slot_, -1); // one command per menu opened
     if (!IsSlot(slot))
         return;
     ProfileRecord& profile = Context().CurrentProfile();

@@ -47,7 +47,8 @@ class CButtonPage : public CSettingPage {
     bool HandleMessage(const WindowMessage& message) override;
     bool HandleMenuCommand(const QString& item) override;
 
-    // Applies a menu item to the menu slot (the slot whose menu was opened).
+    // Applies a menu item to the menu slot (the slot whose menu was opened);
+    // a menu gives one command.
     void ApplyMenuCommand(const QString& item);
     // The slot control's text from entry `slot` of the current profile.
     void RefreshButtonCaption(int slot);

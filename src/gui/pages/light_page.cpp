@@ -3,6 +3,7 @@
 #include "common/trace.h"
 #include "model/profile_defaults.h"
 #include "pagekit/select_color_wnd.h"
+#include "pages/light_preview.h"
 #include "pages/page_controls.h"
 #include "settings/color_edit.h"
 #include "settings/light_edit.h"
@@ -10,6 +11,7 @@
 #include "uikit/controls.h"
 
 #include <QAbstractSlider>
+#include <QLayout>
 #include <QLineEdit>
 #include <array>
 #include <utility>
@@ -23,6 +25,7 @@ constexpr char kCycleButton[] = "btn_cycle_color_%1";
 constexpr char kFixedButton[] = "btn_fix_color";
 constexpr char kPalette[] = "select_color_Pallet";
 constexpr char kPreview[] = "current_color_control";
+constexpr char kPreviewArea[] = "light_preview_ver";
 
 // The parameter sliders, stored on release only.
 struct ParameterSlider {
@@ -81,6 +84,16 @@ void CLightPage::InitPage() {
     for (const ParameterSlider& slider : kSliders)
         if (auto* control = Control<QAbstractSlider>(QLatin1String(slider.name)))
             control->setRange(slider.range.minimum, slider.range.maximum);
+    AddPreview();
+}
+
+void CLightPage::AddPreview() {
+    QWidget* area = Control(QLatin1String(kPreviewArea));
+    if (!area || !area->layout())
+        return;
+    auto* preview = new CLightPreview([this]() -> const ProfileRecord& { return Profile(); }, area);
+    preview->setObjectName(QStringLiteral("light_preview"));
+    area->layout()->addWidget(preview);
 }
 
 void CLightPage::ReloadFromProfile() {

@@ -29,6 +29,8 @@ class CLightPage final : public CSettingPage {
     void OnComponentEdited(const Notification& n);
     void OnClick(const Notification& n);
 
+    // The animated drawing of the effect, in "light_preview_ver".
+    void AddPreview();
     void ApplyVisibility();
     // Shows a fixed colour (0xAARRGGBB) in the preview, and in the palette,
     // the edits and the fixed-colour button where asked.

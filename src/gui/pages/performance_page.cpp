@@ -7,11 +7,12 @@
 #include "pages/page_controls.h"
 #include "settings/performance_edit.h"
 #include "uikit/controls.h"
+#include "uikit/language.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
+#include <QLineEdit>
 #include <array>
 
 namespace mousecfg {
@@ -67,11 +68,6 @@ void SetValue(QAbstractSlider* slider, int value) {
         slider->setValue(value);
 }
 
-void SetText(QLabel* label, const QString& text) {
-    if (label)
-        label->setText(text);
-}
-
 void SetVisible(QWidget* widget, bool visible) {
     if (widget)
         widget->setVisible(visible);
@@ -109,7 +105,21 @@ void CPerformancePage::InitPage() {
         SetRange(Slider(QLatin1String(slider.name)), slider.range);
     SetRange(Slider(QLatin1String(kKeyResponseSlider)), kKeyResponseRange);
     ApplySensorLimits();
+    WireDpiEntries();
     ApplyLiftOffArea();
+}
+
+// A DPI can be typed where the sensor's stages show one; Enter or leaving
+// the field stores it.
+void CPerformancePage::WireDpiEntries() {
+    const bool typed = StagesShowDpi(SensorId());
+    for (int k = 1; k <= kDpiStageCount; ++k) {
+        if (auto* edit = Control<QLineEdit>(NumberedName(kStageValue, k))) {
+            edit->setReadOnly(!typed);
+            QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                             [this, k] { OnStageDpiTyped(k - 1); });
+        }
+    }
 }
 
 void CPerformancePage::ApplySensorLimits() {
@@ -118,10 +128,12 @@ void CPerformancePage::ApplySensorLimits() {
         return; // the skin's limits stay
     for (int k = 1; k <= kDpiStageCount; ++k) {
         SetRange(Slider(NumberedName(kStageSlider, k)), {limits->minimum, limits->maximum});
-        SetText(Control<QLabel>(NumberedName(kStageLeft, k)),
-                QString::fromUtf8(limits->left_text.data(), qsizetype(limits->left_text.size())));
-        SetText(Control<QLabel>(NumberedName(kStageRight, k)),
-                QString::fromUtf8(limits->right_text.data(), qsizetype(limits->right_text.size())));
+        SetPlainText(
+            Control(NumberedName(kStageLeft, k)),
+            QString::fromUtf8(limits->left_text.data(), qsizetype(limits->left_text.size())));
+        SetPlainText(
+            Control(NumberedName(kStageRight, k)),
+            QString::fromUtf8(limits->right_text.data(), qsizetype(limits->right_text.size())));
     }
 }
 
@@ -177,8 +189,8 @@ void CPerformancePage::ShowStage(int stage) {
     const int k = stage + 1;
     const std::int32_t value = profile.dpi_value[stage];
     SetValue(Slider(NumberedName(kStageSlider, k)), value);
-    SetText(Control<QLabel>(NumberedName(kStageValue, k)),
-            QString::fromStdString(DpiText(SensorId(), value)));
+    SetPlainText(Control(NumberedName(kStageValue, k)),
+                 QString::fromStdString(DpiText(SensorId(), value)));
     if (auto* color = Control<CColorButton>(NumberedName(kStageColor, k)))
         color->SetColor(StoredColorToUi(profile.dpi_color[stage]));
 }
@@ -186,7 +198,7 @@ void CPerformancePage::ShowStage(int stage) {
 void CPerformancePage::ShowKeyResponse() {
     const int ms = Profile().key_response_ms;
     SetValue(Slider(QLatin1String(kKeyResponseSlider)), ms);
-    SetText(Control<QLabel>(QLatin1String(kKeyResponseLabel)), KeyResponseText(ms));
+    SetPlainText(Control(QLatin1String(kKeyResponseLabel)), KeyResponseText(ms));
 }
 
 void CPerformancePage::ShowLiftOffSwitch() {
@@ -244,7 +256,7 @@ bool CPerformancePage::OnSliderFollowed(const Notification& n) {
     }
     if (n.name == QLatin1String(kKeyResponseSlider)) {
         Profile().key_response_ms = static_cast<std::uint8_t>(value);
-        SetText(Control<QLabel>(QLatin1String(kKeyResponseLabel)), KeyResponseText(value));
+        SetPlainText(Control(QLatin1String(kKeyResponseLabel)), KeyResponseText(value));
         return true;
     }
     return false;
@@ -263,8 +275,25 @@ void CPerformancePage::OnSliderReleased(const Notification& n) {
 
 void CPerformancePage::StoreStageValue(int stage, int value) {
     Profile().dpi_value[stage] = value;
-    SetText(Control<QLabel>(NumberedName(kStageValue, stage + 1)),
-            QString::fromStdString(DpiText(SensorId(), value)));
+    SetPlainText(Control(NumberedName(kStageValue, stage + 1)),
+                 QString::fromStdString(DpiText(SensorId(), value)));
+}
+
+// Typed text becomes the nearest value the sensor has, and shows the DPI
+// stored; text that is no number puts the stored DPI back.
+void CPerformancePage::OnStageDpiTyped(int stage) {
+    auto* edit = Control<QLineEdit>(NumberedName(kStageValue, stage + 1));
+    if (!edit || !edit->isModified() || loading_)
+        return;
+    bool number = false;
+    const qlonglong dpi = edit->text().trimmed().toLongLong(&number);
+    const auto value = number ? NearestStageValue(SensorId(), dpi) : std::nullopt;
+    if (!value) {
+        ShowStage(stage);
+        return;
+    }
+    StoreStageValue(stage, *value);
+    SetValue(Slider(NumberedName(kStageSlider, stage + 1)), *value);
 }
 
 void CPerformancePage::PickStageColor(int stage) {

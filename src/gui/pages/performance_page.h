@@ -36,6 +36,7 @@ class CPerformancePage final : public CSettingPage {
     bool OnSliderFollowed(const Notification& n);
 
     void ApplySensorLimits();
+    void WireDpiEntries();
     void ApplyLiftOffArea();
     void ShowStageRows(int in_use);
     void SelectStage(int stage);
@@ -44,6 +45,7 @@ class CPerformancePage final : public CSettingPage {
     void ShowLiftOffSwitch();
 
     void StoreStageValue(int stage, int value);
+    void OnStageDpiTyped(int stage);
     void PickStageColor(int stage);
 
     ProfileRecord& Profile() const { return Context().CurrentProfile(); }

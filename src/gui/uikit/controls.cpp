@@ -1,10 +1,15 @@
 #include "uikit/controls.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QToolTip>
 
 namespace mousecfg {
 
@@ -29,6 +34,111 @@ void COptionButton::DeselectPeers() {
     for (auto* peer : window()->findChildren<COptionButton*>())
         if (peer != this && peer->group_ == group_)
             peer->setChecked(false);
+}
+
+namespace {
+
+class ArrowKeyGroup : public QObject {
+  public:
+    ArrowKeyGroup(const QList<COptionButton*>& options, QObject* parent)
+        : QObject(parent), options_(options.begin(), options.end()) {
+        for (COptionButton* option : options) {
+            option->installEventFilter(this);
+            connect(option, &QAbstractButton::toggled, this, [this] { UpdateTabStop(); });
+        }
+        UpdateTabStop();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        int at = 0;
+        while (at < options_.size() && options_[at] != watched)
+            ++at;
+        const int last = static_cast<int>(options_.size()) - 1;
+        int next = at;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            next = qMax(at - 1, 0);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            next = qMin(at + 1, last);
+            break;
+        case Qt::Key_Home:
+            next = 0;
+            break;
+        case Qt::Key_End:
+            next = last;
+            break;
+        default:
+            return false;
+        }
+        if (COptionButton* option = options_.value(next); option && next != at) {
+            option->click();
+            option->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+
+  private:
+    // Tab stops at the selected option only (at the first while none is).
+    void UpdateTabStop() {
+        COptionButton* stop = nullptr;
+        for (COptionButton* option : options_)
+            if (option && option->isChecked())
+                stop = option;
+        if (!stop && !options_.isEmpty())
+            stop = options_.first();
+        for (COptionButton* option : options_)
+            if (option)
+                option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    QList<QPointer<COptionButton>> options_;
+};
+
+} // namespace
+
+void MakeArrowKeyGroup(const QList<COptionButton*>& options) {
+    if (!options.isEmpty())
+        new ArrowKeyGroup(options, options.first());
+}
+
+CComboBox::CComboBox(QWidget* parent) : QComboBox(parent) {}
+
+QRect CComboBox::TextRect() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                   this);
+}
+
+QString CComboBox::ShownText() const {
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, TextRect().width());
+}
+
+bool CComboBox::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (ShownText() != currentText())
+            QToolTip::showText(help->globalPos(), currentText(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QComboBox::event(event);
+}
+
+void CComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = ShownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 CColorButton::CColorButton(QWidget* parent) : QPushButton(parent) {}

@@ -2,6 +2,7 @@
 // The skin controls Qt lacks, creatable from .ui files by their class names
 // (see SkinLoader). Each is a real widget; styling comes from the theme.
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QRgb>
 #include <QTimer>
@@ -30,6 +31,29 @@ class COptionButton : public QPushButton {
   private:
     void DeselectPeers();
     QString group_;
+};
+
+// Makes a group of options (in reading order) one stop for the keyboard, as
+// a list is: Tab reaches only the selected option, and the arrow keys, Home
+// and End select another one and move the focus with the selection.
+void MakeArrowKeyGroup(const QList<COptionButton*>& options);
+
+// A combo box whose closed box cuts a text too wide for it with "…" and
+// shows the whole text as its tip.
+class CComboBox : public QComboBox {
+    Q_OBJECT
+
+  public:
+    explicit CComboBox(QWidget* parent = nullptr);
+    // The current text as the closed box shows it.
+    QString ShownText() const;
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QRect TextRect() const;
 };
 
 // A button that shows its colour (0xFFRRGGBB) as its background.

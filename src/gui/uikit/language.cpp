@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
@@ -35,14 +36,24 @@ bool IsLanguageCode(const QString& code) {
 constexpr const char* kTextProperties[] = {"text",  "toolTip",   "windowTitle", "placeholderText",
                                            "title", "statusTip", "whatsThis",   "accessibleName"};
 
-// Buttons read "&" as the mark of a shortcut letter; their texts show it.
+// Buttons read "&" as the mark of a shortcut letter; their texts show it,
+// unless the skin gives the button the property "mnemonic": then the text's
+// "&" marks its Alt+letter, as on a label with a buddy.
 bool MarksShortcuts(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) != nullptr;
 }
+bool HasMnemonic(const QWidget* widget) {
+    return MarksShortcuts(widget) && widget->property("mnemonic").toBool();
+}
 
 void SetShownText(QWidget* widget, const char* property, QString text) {
-    if (MarksShortcuts(widget) && qstrcmp(property, "text") == 0)
+    if (MarksShortcuts(widget) && !HasMnemonic(widget) && qstrcmp(property, "text") == 0)
         text.replace(u'&', QStringLiteral("&&"));
+    // A label without a buddy has no shortcut to mark: a text shared with a
+    // button ("&Buttons") shows without its mark.
+    if (const auto* label = qobject_cast<const QLabel*>(widget);
+        label && !label->buddy() && qstrcmp(property, "text") == 0)
+        text = WithoutMnemonic(text);
     widget->setProperty(property, text);
 }
 
@@ -159,6 +170,24 @@ QString LangText(const QString& key) {
     return Table().Text(key);
 }
 
+QString LangText(const QString& key, const QStringList& args) {
+    const QString text = LangText(key);
+    if (args.isEmpty())
+        return text;
+    QString filled;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype number =
+            i + 1 < text.size() && text[i] == u'%' ? text[i + 1].digitValue() : -1;
+        if (number >= 1 && number <= args.size()) {
+            filled += args[number - 1];
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
 std::optional<QString> SkinTextKey(const QString& raw) {
     if (raw.size() < 2 || raw[0] != u'@' || raw[1] == u'@')
         return std::nullopt;
@@ -200,9 +229,19 @@ QString ControlText(const QWidget* control) {
     if (!control)
         return {};
     QString text = control->property("text").toString();
-    if (MarksShortcuts(control))
-        text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    return text;
+    return MarksShortcuts(control) ? WithoutMnemonic(text) : text;
+}
+
+QString WithoutMnemonic(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&')
+            ++i; // "&x" shows x, "&&" shows "&"
+        if (i < text.size())
+            plain += text[i];
+    }
+    return plain;
 }
 
 } // namespace mousecfg

@@ -11,7 +11,9 @@
 // both shows as the key itself: nothing is ever blank.
 //
 // In skins a text property written "@key" is a language key and is resolved
-// on load; "@@" starts a literal "@"; anything else is shown as written.
+// on load; "@@" starts a literal "@"; anything else is shown as written. A
+// button shows "&" as written unless its skin sets the property "mnemonic":
+// then "&" marks its Alt+letter ("&&" shows one "&").
 
 #include "common/result.h"
 
@@ -51,6 +53,9 @@ const LanguageTable& Language();
 
 // The process-wide text of `key` (the key itself when missing).
 QString LangText(const QString& key);
+// The text of `key` with %1, %2, ... replaced by `args` in one pass (an
+// argument that itself holds "%2" stays as it is).
+QString LangText(const QString& key, const QStringList& args);
 
 // The language key a skin text refers to, if it is written as one.
 std::optional<QString> SkinTextKey(const QString& raw);
@@ -62,6 +67,9 @@ void ResolveSkinTexts(QWidget* root);
 // Sets a control's text from a language key, or as plain text (no lookup).
 void SetTextKey(QWidget* control, const QString& key);
 void SetPlainText(QWidget* control, const QString& text);
+// The text a control shows, without the mark of a shortcut letter.
 QString ControlText(const QWidget* control);
+// "&Apply" -> "Apply", "A && B" -> "A & B".
+QString WithoutMnemonic(const QString& text);
 
 } // namespace mousecfg

@@ -3,6 +3,8 @@
 #include "common/trace.h"
 #include "uikit/language.h"
 
+#include <QPushButton>
+
 namespace mousecfg {
 namespace {
 
@@ -13,10 +15,21 @@ bool g_no_device_open = false;
 CMsgWnd::CMsgWnd(QWidget* owner) : WindowImplBase(owner) {}
 
 void CMsgWnd::InitWindow() {
-    SetTextKey(FindControl(QStringLiteral("label_title")), title_key_);
-    SetTextKey(FindControl(QStringLiteral("label_string")), message_key_);
-    if (QWidget* cancel = FindControl(QStringLiteral("cancel_btn")); cancel && inform_only_)
+    SetTextKey(FindControl(QStringLiteral("label_title")), message_.title_key);
+    if (QWidget* label = FindControl(QStringLiteral("label_string"))) {
+        SetPlainText(label, LangText(message_.message_key, message_.args));
+        label->setProperty("textKey", message_.message_key);
+    }
+    auto* ok = FindControl<QPushButton>(QStringLiteral("ok_btn"));
+    auto* cancel = FindControl<QPushButton>(QStringLiteral("cancel_btn"));
+    if (ok && !message_.confirm_key.isEmpty())
+        SetTextKey(ok, message_.confirm_key);
+    if (cancel && inform_only_)
         cancel->hide();
+    if (ok && cancel && !inform_only_ && message_.cancel_is_default) {
+        ok->setDefault(false);
+        cancel->setDefault(true);
+    }
 }
 
 void CMsgWnd::OnClick(const Notification& notification) {
@@ -30,24 +43,30 @@ bool CMsgWnd::NoDeviceMessageOpen() {
     return g_no_device_open;
 }
 
+int CMsgWnd::MessageBox(QWidget* owner, const MessageText& message, bool cover_owner) {
+    return Run(owner, message, cover_owner, false);
+}
+
 int CMsgWnd::MessageBox(QWidget* owner, const QString& title_key, const QString& message_key,
                         bool cover_owner) {
-    return Run(owner, title_key, message_key, cover_owner, false);
+    return Run(owner, {title_key, message_key}, cover_owner, false);
+}
+
+void CMsgWnd::Inform(QWidget* owner, const MessageText& message) {
+    Run(owner, message, false, true);
 }
 
 void CMsgWnd::Inform(QWidget* owner, const QString& title_key, const QString& message_key) {
-    Run(owner, title_key, message_key, false, true);
+    Run(owner, {title_key, message_key}, false, true);
 }
 
-int CMsgWnd::Run(QWidget* owner, const QString& title_key, const QString& message_key,
-                 bool cover_owner, bool inform_only) {
-    const bool guarded = message_key == QLatin1String(kNoDeviceMessageKey);
+int CMsgWnd::Run(QWidget* owner, const MessageText& message, bool cover_owner, bool inform_only) {
+    const bool guarded = message.message_key == QLatin1String(kNoDeviceMessageKey);
     if (guarded && g_no_device_open)
         return kRefused;
 
     CMsgWnd box(owner);
-    box.SetTitle(title_key);
-    box.SetMsg(message_key);
+    box.SetMessage(message);
     box.inform_only_ = inform_only;
     if (Status created = box.Create(QStringLiteral("MsgWnd")); !created) {
         DebugTrace("%s\r\n", created.error().c_str());

@@ -5,10 +5,26 @@
 
 #include "uikit/window_base.h"
 
+#include <QStringList>
+
 namespace mousecfg {
 
 inline constexpr char kNoDeviceMessageKey[] = "no_connect_device_text";
 inline constexpr char kWarningTitleKey[] = "warning_title_text";
+
+// What a message box says: a title key, a message key whose text takes
+// `args` for %1, %2, ... (names, sizes, versions), and the verb on the
+// confirming button. A question that destroys something makes Cancel the
+// button Enter presses.
+struct MessageText {
+    QString title_key = {};
+    QString message_key = {};
+    QStringList args = {};
+    QString confirm_key = {}; // the text of "ok_btn"; empty: the skin's own
+    bool cancel_is_default = false;
+
+    bool operator==(const MessageText&) const = default;
+};
 
 class CMsgWnd : public WindowImplBase {
     Q_OBJECT
@@ -20,16 +36,19 @@ class CMsgWnd : public WindowImplBase {
 
     explicit CMsgWnd(QWidget* owner = nullptr);
 
-    void SetTitle(const QString& title_key) { title_key_ = title_key; }
-    void SetMsg(const QString& message_key) { message_key_ = message_key; }
+    void SetTitle(const QString& title_key) { message_.title_key = title_key; }
+    void SetMsg(const QString& message_key) { message_.message_key = message_key; }
+    void SetMessage(MessageText message) { message_ = std::move(message); }
 
     // Builds, centres and runs the box; 1 = confirmed. Only one
     // "no_connect_device_text" box is up at a time: another request while it
     // is open returns kRefused without showing anything. A skin that cannot
     // be loaded is reported and counts as not confirmed.
+    static int MessageBox(QWidget* owner, const MessageText& message, bool cover_owner = false);
     static int MessageBox(QWidget* owner, const QString& title_key, const QString& message_key,
                           bool cover_owner = false);
     // A message the user only acknowledges: the box without "cancel_btn".
+    static void Inform(QWidget* owner, const MessageText& message);
     static void Inform(QWidget* owner, const QString& title_key, const QString& message_key);
     static bool NoDeviceMessageOpen();
 
@@ -40,11 +59,9 @@ class CMsgWnd : public WindowImplBase {
     void OnClick(const Notification& notification) override;
 
   private:
-    static int Run(QWidget* owner, const QString& title_key, const QString& message_key,
-                   bool cover_owner, bool inform_only);
+    static int Run(QWidget* owner, const MessageText& message, bool cover_owner, bool inform_only);
 
-    QString title_key_;
-    QString message_key_;
+    MessageText message_;
     bool inform_only_ = false;
 };
 

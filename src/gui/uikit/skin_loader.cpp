@@ -37,6 +37,7 @@ constexpr CustomControl kCustomControls[] = {
     {"CBusyRing", [](QWidget* p) -> QWidget* { return new CBusyRing(p); }},
     {"CCoverLayer", [](QWidget* p) -> QWidget* { return new CCoverLayer(p); }},
     {"CList", [](QWidget* p) -> QWidget* { return new CList(p); }},
+    {"CComboBox", [](QWidget* p) -> QWidget* { return new CComboBox(p); }},
 };
 
 // Collects the loader's warnings while one skin loads (UI thread only).

@@ -3,10 +3,12 @@
 #include "uikit/notify_hub.h"
 #include "uikit/skin_loader.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -61,6 +63,7 @@ int WindowImplBase::ShowModal(bool cover_owner) {
     show();
     raise();
     activateWindow();
+    FocusFirstControl();
     QEventLoop loop;
     loop_ = &loop;
     QPointer<WindowImplBase> alive(this);
@@ -178,12 +181,50 @@ void WindowImplBase::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// Every window: Enter presses the button that has the focus. A dialog also
+// takes Enter for its default button and Escape for "not confirmed".
 void WindowImplBase::keyPressEvent(QKeyEvent* event) {
-    if (loop_ && event->key() == Qt::Key_Escape) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (loop_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         Close(0);
         return;
     }
+    if (enter) {
+        if (QAbstractButton* button = EnterButton()) {
+            button->click();
+            return;
+        }
+    }
     QWidget::keyPressEvent(event);
+}
+
+QAbstractButton* WindowImplBase::EnterButton() const {
+    const auto usable = [this](const QAbstractButton* button) {
+        return button && button->isVisible() && button->isEnabled() && button->window() == this;
+    };
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); usable(focused))
+        return focused;
+    if (!loop_ || !root_)
+        return nullptr;
+    for (QPushButton* button : root_->findChildren<QPushButton*>())
+        if (button->isDefault() && usable(button))
+            return button;
+    return nullptr;
+}
+
+// A dialog opens with the focus where its skin or InitWindow put it, else on
+// its default button, else on its first control, so the focus mark shows at
+// once and Enter and Tab work without a click.
+void WindowImplBase::FocusFirstControl() {
+    if (QWidget* focused = focusWidget(); focused && focused != this)
+        return;
+    if (root_)
+        for (QPushButton* button : root_->findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisibleTo(this) && button->isEnabled()) {
+                button->setFocus(Qt::ActiveWindowFocusReason);
+                return;
+            }
+    focusNextChild();
 }
 
 // The skin's "captionHeight" (a property of its root) is the strip at the top

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace mousecfg {
 
 class NotifyHub;
@@ -37,7 +39,8 @@ class WindowImplBase : public QWidget {
 
     // Centres the window over its owner (or the screen), shows it and waits
     // until Close(). With `cover_owner` the owner's covering layer is shown
-    // meanwhile. Returns the result given to Close().
+    // meanwhile. Returns the result given to Close(). While it runs, Enter
+    // presses the focused button or else the default one, Escape closes with 0.
     int ShowModal(bool cover_owner = false);
     void Close(int result = 0);
     bool IsModalRunning() const { return loop_ != nullptr; }
@@ -81,7 +84,11 @@ class WindowImplBase : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
+    // Where the focus goes when a dialog opens (see ShowModal).
+    void FocusFirstControl();
+
   private:
+    QAbstractButton* EnterButton() const;
     void Dispatch(QWidget* sender, NotifyType type, intptr_t wParam, intptr_t lParam);
     QString PageOf(const QWidget* control) const;
 

@@ -108,8 +108,8 @@ TEST_F(ProfileOps, RenameIgnoresCaseOnlyChangesAndRefusesClashes) {
     };
     const Row rows[] = {
         {u"WORK", RenameOutcome::kUnchanged, "Work"},
-        {u"game", RenameOutcome::kRefused, "Work"},
-        {u"", RenameOutcome::kRefused, "Work"},
+        {u"game", RenameOutcome::kRefusedTaken, "Work"},
+        {u"", RenameOutcome::kRefusedEmpty, "Work"},
         {u"Office 2", RenameOutcome::kRenamed, "Office 2"},
         {std::u16string(70, u'w'), RenameOutcome::kRenamed, std::string(49, 'w')},
     };

@@ -6,6 +6,7 @@
 #include "support/kit_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +20,9 @@ namespace mousecfg::testing {
 namespace {
 
 constexpr int kStartMs = 15000;
+// What starting a process and loading Qt may take on a busy machine, on top
+// of what the program itself spends.
+constexpr int kProcessStartMs = 1500;
 
 QString RunTool(const QString& program, const QStringList& args) {
     QProcess process;
@@ -197,30 +201,37 @@ TEST_F(ProgramE2E, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
     EXPECT_EQ(third.exitCode(), 1);
 }
 
+// The later copies never wait for the message box the first one shows: each
+// ends within a second, says why, and the one box stays until it is answered.
 TEST_F(ProgramE2E, ASecondStartWithoutTheMouseGetsTheNoDeviceMessage) {
     QProcess& first = Start(false);
     ASSERT_TRUE(Ready(first));
     EXPECT_EQ(VisibleWindows("^Gaming Mouse Settings$"), 0); // no mouse: in the tray
-    QProcess& second = Start(false);
-    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, kStartMs));
-    // The second copy waits until the first has handled the request.
-    EXPECT_FALSE(second.waitForFinished(500));
-    EXPECT_EQ(second.state(), QProcess::Running);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the start that brings the box" : "a start while it is up");
+        QElapsedTimer clock;
+        clock.start();
+        QProcess& later = Start(false);
+        ASSERT_TRUE(later.waitForFinished(kStartMs));
+        EXPECT_EQ(later.exitCode(), 1);
+        EXPECT_LT(clock.elapsed(), 1000 + kProcessStartMs);
+        EXPECT_TRUE(later.readAllStandardError().contains("mousecfg: already running"));
+        ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, kStartMs));
+    }
     ClickInWindow("^MsgWnd$", kMsgOk);
-    ASSERT_TRUE(Ends(second));
-    EXPECT_EQ(second.exitCode(), 1);
-    EXPECT_EQ(VisibleWindows("^MsgWnd$"), 0);
+    ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 0; }, 5000));
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
-// The second copy goes away while the first still shows it the message: the
-// first copy closes the box and keeps running.
+// The second copy goes away (killed, or ended on its own) while the first
+// still shows the message: the first copy closes the box and keeps running.
 TEST_F(ProgramE2E, ASecondStartThatDiesWhileWaitingLeavesTheFirstRunning) {
     QProcess& first = Start(false);
     ASSERT_TRUE(Ready(first));
     QProcess& second = Start(false);
     ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 1; }, kStartMs));
     second.kill();
-    ASSERT_TRUE(second.waitForFinished(kStartMs));
+    ASSERT_TRUE(Ends(second));
     QTest::qWait(300);
     ClickInWindow("^MsgWnd$", kMsgOk);
     ASSERT_TRUE(WaitFor([] { return VisibleWindows("^MsgWnd$") == 0; }, 5000));

@@ -48,6 +48,28 @@ TEST_F(DeviceTest, ApplySendsTheProfileAndThenSavesTheStores) {
     EXPECT_TRUE(Asked().empty());
 }
 
+// Apply cannot be pressed again while its download runs; when it ends the
+// status pill says so for two seconds and then shows the mouse's state.
+TEST_F(DeviceTest, ApplyWaitsForItsDownloadAndSaysApplied) {
+    CMainWnd& window = Start();
+    window.ShowAtStart(true);
+    QWidget* apply = window.FindControl("btn_apply");
+    QWidget* pill = window.FindControl("device_state_label");
+    ASSERT_TRUE(apply && pill);
+    EXPECT_EQ(ControlText(pill), LangText("device_connected_text"));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_FALSE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton); // ignored
+    ASSERT_TRUE(WaitForDownload(window));
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(CountCalls("SET 08aaccee"), 1) << "one download for two clicks";
+    EXPECT_EQ(ControlText(pill), LangText("applied_text"));
+    EXPECT_EQ(pill->property("state").toString(), "applied");
+    EXPECT_TRUE(WaitFor([&] { return ControlText(pill) == LangText("device_connected_text"); },
+                        kAppliedPillMs + 1000));
+    EXPECT_EQ(pill->property("state").toString(), "connected");
+}
+
 // Exit while a download runs: the program waits for it, and what reached the
 // mouse reaches the stores too.
 TEST_F(DeviceTest, ExitDuringADownloadStillSavesTheStores) {

@@ -216,8 +216,15 @@ TEST_F(MainWndTest, FirmwareCheckAsksOnAMismatchAndHandsOverToTheUpdater) {
             WriteUpdater(home_.path());
         Asked().clear();
         dialogs_->answers = {c.answer};
+        dialogs_->said.clear();
         Start({.firmware = c.firmware, .firmware_check = c.check_on});
         EXPECT_EQ(Asked(), c.asked);
+        // The question names both versions and says "Update" on its button.
+        if (!c.asked.empty()) {
+            const QString device = QStringLiteral("%1.%2").arg(c.firmware[1]).arg(c.firmware + 2);
+            EXPECT_EQ(dialogs_->said.front().args, (QStringList{device, "1.02"}));
+            EXPECT_EQ(dialogs_->said.front().confirm_key, "update_text");
+        }
         EXPECT_EQ(window_->Ended(), c.ended);
         if (c.ended) {
             EXPECT_TRUE(WaitFor([&] { return QFile::exists(Path("updater-ran")); }));
@@ -225,6 +232,17 @@ TEST_F(MainWndTest, FirmwareCheckAsksOnAMismatchAndHandsOverToTheUpdater) {
         window_->ShowAtStart(true);
         EXPECT_EQ(window_->isVisible(), !c.ended);
         window_.reset();
+    }
+}
+
+TEST(FirmwareVersionText, HighDotLowOrUnknown) {
+    struct Case {
+        int high, low;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{1, 2, "1.02"}, Case{0x1A, 0x0B, "1A.0B"}, Case{-1, -1, "?"}, Case{1, 256, "?"}}) {
+        EXPECT_EQ(FirmwareVersionText(c.high, c.low), c.text) << c.high << " " << c.low;
     }
 }
 

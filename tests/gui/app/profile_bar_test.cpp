@@ -3,14 +3,18 @@
 #include "app/profile_bar.h"
 #include "app_fixture.h"
 #include "common/name_text.h"
+#include "library/name_checks.h"
 #include "model/store_files.h"
+#include "uikit/controls.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
+#include <QToolTip>
 
 namespace mousecfg::testing {
 namespace {
@@ -68,6 +72,13 @@ class ProfileBarTest : public AppFixture {
         EXPECT_EQ(edit_->text(), names.value(current));
     }
 
+    // A question that names the profile, says its verb and defaults to Cancel.
+    static void ExpectDestructive(const MessageText& asked, const QString& name, const char* verb) {
+        EXPECT_EQ(asked.args, QStringList{name});
+        EXPECT_EQ(asked.confirm_key, verb);
+        EXPECT_TRUE(asked.cancel_is_default);
+    }
+
     QComboBox* combo_ = nullptr;
     QLineEdit* edit_ = nullptr;
 };
@@ -108,8 +119,10 @@ TEST_F(ProfileBarTest, DeleteAsksAndSelectsTheNeighbour) {
         Asked().clear();
         dialogs_->answers = {c.answer};
         const int reloads = Page(PageId::Performance).reloads;
+        const QString name = ComboItems().value(c.deleted);
         Click("btn_delete_profile");
         EXPECT_EQ(Asked(), std::vector<QString>{"delete_profile_text"});
+        ExpectDestructive(dialogs_->said.back(), name, "delete_text");
         ExpectShown(c.left, c.selected);
         EXPECT_EQ(SavedNames(), c.left);
         EXPECT_EQ(Page(PageId::Performance).reloads > reloads, c.answer == 1);
@@ -132,20 +145,44 @@ TEST_F(ProfileBarTest, RenameStoresNewNamesOnlyAndRefusesClashes) {
         const char* typed;
         QStringList names;
         const char* shown;
+        std::vector<QString> told; // why a name was refused
     };
     for (const Case& c :
-         {Case{"PROFILE2", {"Profile1", "Profile2"}, "PROFILE2"}, // case only: not stored
-          Case{"profile1", {"Profile1", "Profile2"}, "Profile2"}, // another's name: refused
-          Case{"", {"Profile1", "Profile2"}, "Profile2"},
-          Case{"Two\tWords", {"Profile1", "Profile2"}, "Profile2"}, // pasted tab: refused
-          Case{"Sniper", {"Profile1", "Sniper"}, "Sniper"}}) {
+         {Case{"PROFILE2", {"Profile1", "Profile2"}, "PROFILE2", {}}, // case only: not stored
+          Case{"profile1", {"Profile1", "Profile2"}, "Profile2", {kNameTakenKey}},
+          Case{"", {"Profile1", "Profile2"}, "Profile2", {kNoNameKey}},
+          Case{"Two\tWords", {"Profile1", "Profile2"}, "Profile2", {kNameInvalidKey}},
+          Case{"Sniper", {"Profile1", "Sniper"}, "Sniper", {}}}) {
         SCOPED_TRACE(c.typed);
+        Asked().clear();
         Rename(c.typed);
         EXPECT_EQ(ListNames(), c.names);
         EXPECT_EQ(ComboItems(), c.names);
         EXPECT_EQ(edit_->text(), c.shown);
         EXPECT_EQ(SavedNames(), c.names);
+        EXPECT_EQ(Asked(), c.told);
     }
+}
+
+// The name box holds 49 characters and says so when more are typed; a name
+// too wide for the combo is cut there with "…" and shown whole as a tip.
+TEST_F(ProfileBarTest, LongNamesAreHeldToTheLimitAndShownWhole) {
+    StartBar().ShowAtStart(true);
+    edit_->setFocus();
+    edit_->selectAll();
+    QTest::keyClicks(edit_, QString(50, u'W'));
+    EXPECT_EQ(edit_->text(), QString(49, u'W'));
+    EXPECT_EQ(QToolTip::text(), "A name has at most 49 characters.");
+    QTest::keyClick(edit_, Qt::Key_Return);
+    EXPECT_EQ(ComboItems(), QStringList{QString(49, u'W')});
+    auto* combo = qobject_cast<CComboBox*>(combo_);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->ShownText().endsWith(u'…')) << combo->ShownText().toStdString();
+    EXPECT_LT(combo->ShownText().size(), 49);
+    EXPECT_EQ(combo->itemData(0, Qt::ToolTipRole).toString(), QString(49, u'W'));
+    Rename("Short");
+    EXPECT_EQ(combo->ShownText(), "Short");
+    EXPECT_EQ(combo->itemData(0, Qt::ToolTipRole).toString(), "Short");
 }
 
 // The name box loses the focus to whatever is clicked next, so a name typed
@@ -175,6 +212,7 @@ TEST_F(ProfileBarTest, ResetKeepsTheNameAndSendsTheFactorySettings) {
     EXPECT_EQ(window_->CurrentProfile().dpi_stage_index, 5);
     Click("btn_reset_profile");
     EXPECT_EQ(Asked(), (std::vector<QString>{"reset_profile_text", "reset_profile_text"}));
+    ExpectDestructive(dialogs_->said.back(), "Work", "reset_text");
     EXPECT_EQ(Page(PageId::Light).reloads, reloads + 1);
     ProfileRecord expected = window_->Description().DefaultProfile();
     WriteName(expected.profile_name, u"Work");
@@ -200,14 +238,17 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
     ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
     EXPECT_EQ(window_->CurrentProfile().dpi_value[0], 77);
     EXPECT_TRUE(Asked().empty());
-    // Every dialog offered .pbin files, saving as .pbin, from P/Data.
+    // Every dialog offered .pbin files, saving as .pbin, from the documents
+    // folder; saving offers the profile's name.
     ASSERT_EQ(dialogs_->filters.size(), 3u);
     for (std::size_t i = 0; i < dialogs_->filters.size(); ++i) {
         EXPECT_EQ(dialogs_->filters[i].description, "Profile Data");
         EXPECT_EQ(dialogs_->filters[i].patterns, "*.pbin;*.PBIN");
         EXPECT_EQ(dialogs_->filters[i].default_suffix, "pbin");
-        EXPECT_EQ(QDir(dialogs_->folders[i]), QDir(Path("Data")));
     }
+    EXPECT_EQ(dialogs_->folders,
+              (std::vector<QString>{QDir(DocumentsFolder()).filePath("Profile1.pbin"),
+                                    DocumentsFolder(), DocumentsFolder()}));
 
     // A file one byte short, and one byte long, is refused and said so.
     for (const qsizetype size : {bytes.size() - 1, bytes.size() + 1}) {
@@ -219,15 +260,16 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
         dialogs_->files = {Path("wrong.pbin")};
         SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
         EXPECT_EQ(Asked(), std::vector<QString>{kImportFailedKey});
+        EXPECT_EQ(dialogs_->said.back().args,
+                  (QStringList{"wrong.pbin", QLocale().toString(size), QLocale().toString(59088)}));
         ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
     }
-    // A file that cannot be read, and a list that cannot be saved, are told
-    // as what they are.
-    Asked().clear();
-    ASSERT_TRUE(QDir(Path(".")).mkdir("folder.pbin"));
-    dialogs_->files = {Path("folder.pbin")};
+    // A file that cannot be read at all is named too.
+    dialogs_->files = {Path("gone.pbin")};
     SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
-    EXPECT_EQ(Asked(), std::vector<QString>{kImportUnreadableKey});
+    EXPECT_EQ(dialogs_->said.back(),
+              (MessageText{kWarningTitleKey, kImportUnreadableKey, {"gone.pbin"}}));
+    // A list that cannot be saved is told as that.
     Asked().clear();
     QFile::remove(Path("Data/profile.bin"));
     ASSERT_TRUE(QDir(Path("Data")).mkdir("profile.bin"));
@@ -245,13 +287,28 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
     dialogs_->files = {Path("no/such/folder/x.pbin")};
     SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
     EXPECT_EQ(Asked(), std::vector<QString>{kExportFailedKey});
+    EXPECT_EQ(dialogs_->said.back().args, QStringList{"x.pbin"});
     // The program's own store is never an export's target.
     Asked().clear();
     const QStringList saved = SavedNames();
     dialogs_->files = {Path("Data/profile.bin")};
     SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
     EXPECT_EQ(Asked(), std::vector<QString>{kExportRefusedKey});
+    EXPECT_EQ(dialogs_->said.back().args, QStringList{"profile.bin"});
     EXPECT_EQ(SavedNames(), saved);
+}
+
+TEST(ProfileFileNames, OfferedNamesAreSafeForFileSystems) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    for (const Case& c : {Case{"Work", "Work.pbin"}, Case{"a/b\\c:d*e?", "a_b_c_d_e_.pbin"},
+                          Case{" .hidden ", "_.hidden.pbin"}, Case{"Tab\tStop", "Tab_Stop.pbin"},
+                          Case{"", "_.pbin"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileNameFor(QString::fromUtf8(c.name), ProfileFileFilter()), c.file);
+    }
 }
 
 } // namespace

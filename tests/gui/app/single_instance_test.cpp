@@ -35,6 +35,7 @@ TEST_F(SingleInstanceTest, ACopyStillStartingKeepsTheNextOneOut) {
     {
         SingleInstance second;
         EXPECT_FALSE(second.Acquire());
+        EXPECT_FALSE(second.HandedOver()) << "nobody listens yet";
     }
     // Once the first copy is gone, the next start is the one copy, and a
     // socket it left behind is taken over.

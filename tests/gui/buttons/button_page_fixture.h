@@ -77,18 +77,23 @@ inline GunRecord GunItem(std::u16string_view folder, std::u16string_view name, i
     return record;
 }
 
+// Two macro folders (Games with a macro and an empty one, Work with a locked
+// macro) and one gun folder (Rifles: ak and the locked m4).
+inline void FillLibraries(LoadedStores& stores) {
+    stores.macros = {MacroItem(u"Games", u"", 0), MacroItem(u"Games", u"Reload", 3),
+                     MacroItem(u"Games", u"Empty", 0), MacroItem(u"Work", u"", 0),
+                     MacroItem(u"Work", u"Mail", 2, true)};
+    stores.guns = {GunItem(u"Rifles", u"", 0), GunItem(u"Rifles", u"ak", 5),
+                   GunItem(u"Rifles", u"m4", 4, true)};
+}
+
 class ButtonPageTest : public ::testing::Test {
   protected:
     ButtonPageTest() {
         auto dialogs = std::make_unique<ScriptedButtonDialogs>();
         dialogs_ = dialogs.get();
         page_ = std::make_unique<CButtonPage>(std::move(dialogs));
-        LoadedStores& stores = context_.Stores();
-        stores.macros = {MacroItem(u"Games", u"", 0), MacroItem(u"Games", u"Reload", 3),
-                         MacroItem(u"Games", u"Empty", 0), MacroItem(u"Work", u"", 0),
-                         MacroItem(u"Work", u"Mail", 2, true)};
-        stores.guns = {GunItem(u"Rifles", u"", 0), GunItem(u"Rifles", u"ak", 5),
-                       GunItem(u"Rifles", u"m4", 4, true)};
+        FillLibraries(context_.Stores());
         area_ = context_.PageArea();
         context_.Attach(*page_, PageId::Button);
     }

@@ -58,6 +58,8 @@ TEST_F(ButtonPage, MenuCommandsReachTheProfile) {
         EXPECT_EQ(Caption(c.slot), c.caption) << c.item;
     }
     EXPECT_TRUE(context_.Script().asked.empty());
+    EXPECT_FALSE(page_->HandleMenuCommand("dpi_up")) << "a menu gives one command";
+    EXPECT_EQ(Profile().buttons[9].action_id, 1);
 }
 
 TEST_F(ButtonPage, TheLastLeftClickIsKept) {

@@ -77,7 +77,7 @@ TEST_F(GunNameWnd, ChecksTheNameAgainstTheLibrary) {
         });
         const GunLibrary library(context_.stores.guns, context_.stores.profiles,
                                  context_.stores.index.current_profile_index, context_.store);
-        const auto result = CGunNameWnd::Run(&host_, library, context_.dialogs,
+        const auto result = CGunNameWnd::Ask(&host_, library, context_.dialogs,
                                              {c.mode, c.folder, c.name, std::nullopt});
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(title, LangText(QLatin1String(c.title)));
@@ -100,7 +100,7 @@ TEST_F(GunNameWnd, SpacesGoAsTheyAreTyped) {
     });
     const GunLibrary library(context_.stores.guns, context_.stores.profiles,
                              context_.stores.index.current_profile_index, context_.store);
-    EXPECT_FALSE(CGunNameWnd::Run(&host_, library, context_.dialogs,
+    EXPECT_FALSE(CGunNameWnd::Ask(&host_, library, context_.dialogs,
                                   {NameDialogMode::kAddFolder, {}, {}, std::nullopt}));
     EXPECT_EQ(shown, QStringLiteral("ab"));
     EXPECT_EQ(cursor, 2);

@@ -24,7 +24,7 @@ class MacroNameWndTest : public ::testing::Test {
 
     // Opens the dialog, types `typed` key by key, presses OK (or the key
     // given), and cancels if it is still open.
-    Outcome Run(MacroNameRequest request, const QString& typed, Qt::Key key = Qt::Key_unknown) {
+    Outcome Run(LibraryNameRequest request, const QString& typed, Qt::Key key = Qt::Key_unknown) {
         ScriptedAnswers answers;
         CMacroNameWnd dialog(nullptr, library_, answers, std::move(request));
         const Status created = dialog.Create();
@@ -61,7 +61,7 @@ TEST_F(MacroNameWndTest, OkAcceptsNewNamesAndRefusesEmptyAndTakenOnes) {
     using M = NameDialogMode;
     struct Case {
         const char* what;
-        MacroNameRequest request;
+        LibraryNameRequest request;
         QString typed;
         int result;
         std::u16string name;

@@ -85,15 +85,19 @@ class ScriptedAnswers final : public UserDialogs {
     std::deque<QString> files;    // file names; cancelled when empty
     std::vector<QString> filters; // patterns offered
 
-    int Ask(QWidget*, const QString&, const QString& key, bool) override {
-        asked.push_back(key);
+    using UserDialogs::Ask;
+    using UserDialogs::Tell;
+    int Ask(QWidget*, const MessageText& message, bool) override {
+        asked.push_back(message.message_key);
         if (answers.empty())
             return 1;
         const int answer = answers.front();
         answers.pop_front();
         return answer;
     }
-    void Tell(QWidget*, const QString&, const QString& key) override { asked.push_back(key); }
+    void Tell(QWidget*, const MessageText& message) override {
+        asked.push_back(message.message_key);
+    }
     QString OpenFileName(QWidget*, const FileFilter& filter, const QString&) override {
         return Next(filter);
     }

@@ -4,12 +4,14 @@
 
 #include "model/profile_defaults.h"
 #include "pages/light_page.h"
+#include "pages/light_preview.h"
 #include "pages_fixture.h"
 #include "settings/light_edit.h"
 #include "uikit/color_palette.h"
 #include "uikit/controls.h"
 #include "uikit/language.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -183,6 +185,37 @@ TEST(LightPage, ColoursThroughThePicker) {
         EXPECT_EQ(page.Edits(), edits);
         EXPECT_FALSE(page.context->CoverShown());
     }
+}
+
+// Whether the preview's drawing holds a pixel of exactly ARGB.
+bool Draws(CLightPreview* preview, QRgb argb) {
+    const QImage image = preview->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == argb)
+                return true;
+    return false;
+}
+
+TEST(LightPage, PreviewPlaysTheEffectOnlyWhileVisible) {
+    LightPage page;
+    auto* preview = page.Find<CLightPreview>("light_preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->IsAnimating());
+    page.Profile().light_color = 0x0080FF;
+    page.Profile().color_mode = 0;
+    QTest::mouseClick(page.Find("light_mode_option_2"), Qt::LeftButton); // steady
+    EXPECT_TRUE(Draws(preview, 0xFFFF8000));
+    QTest::mouseClick(page.Find("light_mode_option_1"), Qt::LeftButton); // off
+    EXPECT_FALSE(Draws(preview, 0xFFFF8000));
+
+    QWidget* container = page.Find("LightPage");
+    container->hide(); // another page chosen
+    EXPECT_FALSE(preview->IsAnimating());
+    container->show();
+    EXPECT_TRUE(preview->IsAnimating());
+    page.context->Window().hide(); // the window went to the tray
+    EXPECT_FALSE(preview->IsAnimating());
 }
 
 TEST(LightPage, KeyboardReachesEveryControl) {

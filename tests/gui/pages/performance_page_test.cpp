@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct PerformancePage : testing::AttachedPage<CPerformancePage> {
         return Find<QAbstractSlider>(QStringLiteral("mouse_dpi%1_slider").arg(k));
     }
     QString StageText(int k) const {
-        return Find<QLabel>(QStringLiteral("mouse_dpi_value_%1").arg(k))->text();
+        return Find<QLineEdit>(QStringLiteral("mouse_dpi_value_%1").arg(k))->text();
     }
     bool Selected(const QString& name) const { return Find<COptionButton>(name)->IsSelected(); }
     std::vector<int> RowsShown() const {
@@ -231,6 +232,41 @@ TEST(PerformancePage, StageColourThroughThePicker) {
     }
 }
 
+TEST(PerformancePage, TypedDpiSnapsToTheSensorAndShowsWhatItStored) {
+    PerformancePage page;
+    auto* edit = page.Find<QLineEdit>("mouse_dpi_value_2");
+    struct Row {
+        const char* typed;
+        std::int32_t value;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"1649", 16, "1600"},  {"1650", 16, "1600"}, {"99999", 160, "19000"},
+        {"abc", 160, "19000"}, {"", 160, "19000"},   {"-40", 1, "100"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(row.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(page.Profile().dpi_value[1], row.value);
+        EXPECT_EQ(page.StageSlider(2)->value(), row.value);
+        EXPECT_EQ(page.StageText(2), row.shown);
+    }
+    page.context->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.context->Window()));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("3200")); // then left with Tab
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page.StageSlider(2));
+    EXPECT_EQ(page.Profile().dpi_value[1], 32);
+
+    PerformancePage noDpi(5050);
+    EXPECT_TRUE(noDpi.Find<QLineEdit>("mouse_dpi_value_1")->isReadOnly());
+}
+
 TEST(PerformancePage, MouseButtonsChangesShowAtOnce) {
     PerformancePage page;
     page.Profile().dpi_stage_index = 4;
@@ -254,8 +290,9 @@ TEST(PerformancePage, KeyboardReachesEveryControlAndMovesSliders) {
             order << w->objectName();
     EXPECT_EQ(
         order.join(u' ').toStdString(),
-        "mouse_dpi_btn_1 mouse_dpi1_slider mouse_dpi_color1 mouse_dpi_btn_2 mouse_dpi2_slider "
-        "mouse_dpi_color2 prate_1_option prate_2_option prate_3_option prate_4_option "
+        "mouse_dpi_btn_1 mouse_dpi_value_1 mouse_dpi1_slider mouse_dpi_color1 mouse_dpi_btn_2 "
+        "mouse_dpi_value_2 mouse_dpi2_slider mouse_dpi_color2 prate_1_option prate_2_option "
+        "prate_3_option prate_4_option "
         "key_response_slider distance_checkbox lift_of_distance_slider "
         "mouse_move_speed_slider enhance_pointer_checkbox scroll_speed_slider "
         "one_page_checkbox double_click_speed_slider");

@@ -17,6 +17,7 @@ class ScriptedDialogs final : public UserDialogs {
   public:
     struct Shared {
         std::vector<QString> asked;      // message keys, Ask and Tell alike
+        std::vector<MessageText> said;   // the whole messages, in the same order
         std::deque<int> answers;         // next Ask results; 0 when empty
         std::deque<QString> files;       // next file names; cancel when empty
         std::vector<FileFilter> filters; // what each file dialog offered
@@ -27,18 +28,20 @@ class ScriptedDialogs final : public UserDialogs {
     };
     explicit ScriptedDialogs(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
-    int Ask(QWidget*, const QString&, const QString& message_key, bool) override {
-        shared_->asked.push_back(message_key);
+    using UserDialogs::Ask;
+    using UserDialogs::Tell;
+    int Ask(QWidget*, const MessageText& message, bool) override {
+        Record(message);
         if (shared_->answers.empty())
             return 0;
         const int answer = shared_->answers.front();
         shared_->answers.pop_front();
         return answer;
     }
-    void Tell(QWidget*, const QString&, const QString& message_key) override {
-        shared_->asked.push_back(message_key);
+    void Tell(QWidget*, const MessageText& message) override {
+        Record(message);
         if (shared_->while_told)
-            shared_->while_told(message_key);
+            shared_->while_told(message.message_key);
     }
     QString OpenFileName(QWidget*, const FileFilter& filter, const QString& folder) override {
         return NextFile(filter, folder);
@@ -48,6 +51,10 @@ class ScriptedDialogs final : public UserDialogs {
     }
 
   private:
+    void Record(const MessageText& message) {
+        shared_->asked.push_back(message.message_key);
+        shared_->said.push_back(message);
+    }
     QString NextFile(const FileFilter& filter, const QString& folder) {
         shared_->filters.push_back(filter);
         shared_->folders.push_back(folder);

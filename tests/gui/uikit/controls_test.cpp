@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace mousecfg {
@@ -78,6 +79,36 @@ TEST(Controls, ColoursAndStartingStates) {
     window.show();
     EXPECT_FALSE(ring->isVisible()) << "busy only when shown";
     EXPECT_FALSE(cover->isVisible()) << "covers only while a dialog is up";
+}
+
+// A group made one keyboard stop: the arrows, Home and End select and move
+// the focus; Tab reaches the selected option only.
+TEST(Controls, ArrowKeysWalkAnOptionGroup) {
+    QWidget window;
+    QList<COptionButton*> options;
+    for (int i = 0; i < 3; ++i) {
+        options << new COptionButton(&window);
+        options.back()->SetGroup(QStringLiteral("page"));
+    }
+    options[0]->setChecked(true);
+    MakeArrowKeyGroup(options);
+    struct Case {
+        Qt::Key key;
+        int selected; // from the one selected before
+    };
+    const Case cases[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Down, 2},
+                          {Qt::Key_Home, 0}, {Qt::Key_Up, 0},    {Qt::Key_End, 2},
+                          {Qt::Key_Left, 1}};
+    int at = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.key << " from " << at);
+        QTest::keyClick(options[at], c.key);
+        at = c.selected;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(options[i]->isChecked(), i == at) << i;
+            EXPECT_EQ(bool(options[i]->focusPolicy() & Qt::TabFocus), i == at) << i;
+        }
+    }
 }
 
 } // namespace

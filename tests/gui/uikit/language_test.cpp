@@ -77,7 +77,7 @@ TEST(Language, SkinTextsAreResolvedOnLoad) {
     };
     const Case cases[] = {
         {"label_title", QStringLiteral("Gaming Mouse Settings")}, // "@mouse_name_text"
-        {"btn_apply", QStringLiteral("Apply")},                   // "@apply_text"
+        {"btn_apply", QStringLiteral("Apply")},                   // "@apply_text", "&Apply"
         {"label_missing", QStringLiteral("demo_missing_text")}, // a key lan.xml lacks shows itself
         {"label_literal", QStringLiteral("@literal")},          // "@@literal"
         {"mouse_dpi_value_1", QStringLiteral("1600")},          // plain text stays
@@ -88,6 +88,9 @@ TEST(Language, SkinTextsAreResolvedOnLoad) {
     }
     EXPECT_EQ(window.FindControl(QStringLiteral("label_title"))->property("textKey").toString(),
               QStringLiteral("mouse_name_text"));
+    // A button with the "mnemonic" property takes Alt+A from "&Apply".
+    EXPECT_EQ(window.FindControl<QPushButton>(QStringLiteral("btn_apply"))->shortcut(),
+              QKeySequence(Qt::ALT | Qt::Key_A));
 }
 
 TEST(Language, CodeSetsTextsAsKeysOrPlain) {

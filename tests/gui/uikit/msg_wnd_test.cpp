@@ -56,17 +56,16 @@ TEST(MsgWnd, ButtonsGiveTheirResultsWithOrWithoutCancel) {
             *c.skins ? QStringLiteral(MOUSECFG_TEST_DATA "/") + QLatin1String(c.skins) : QString());
         QString title, message;
         bool has_cancel = false;
-        ClickWhenUp(QStringLiteral("delete_profile_text"), QLatin1String(c.button),
-                    [&](CMsgWnd* box) {
-                        title = ControlText(box->FindControl(QStringLiteral("label_title")));
-                        message = ControlText(box->FindControl(QStringLiteral("label_string")));
-                        has_cancel = box->FindControl(QStringLiteral("cancel_btn")) != nullptr;
-                    });
+        ClickWhenUp(QStringLiteral("save_failed_text"), QLatin1String(c.button), [&](CMsgWnd* box) {
+            title = ControlText(box->FindControl(QStringLiteral("label_title")));
+            message = ControlText(box->FindControl(QStringLiteral("label_string")));
+            has_cancel = box->FindControl(QStringLiteral("cancel_btn")) != nullptr;
+        });
         EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QStringLiteral("warning_title_text"),
-                                      QStringLiteral("delete_profile_text")),
+                                      QStringLiteral("save_failed_text")),
                   c.result);
         EXPECT_EQ(title, QStringLiteral("Warning"));
-        EXPECT_EQ(message, QStringLiteral("Delete this profile?"));
+        EXPECT_EQ(message, QStringLiteral("Your settings could not be saved to disk."));
         EXPECT_EQ(has_cancel, *c.skins == '\0');
     }
     testing::UseTestSkins();
@@ -99,6 +98,52 @@ TEST(MsgWnd, OnlyOneNoDeviceBoxAtATime) {
     EXPECT_EQ(CMsgWnd::MessageBox(nullptr, QLatin1String(kWarningTitleKey),
                                   QLatin1String(kNoDeviceMessageKey)),
               0);
+}
+
+// A message names its thing and labels OK with its verb; the keyboard
+// answers it, with Cancel the default where OK would destroy something.
+TEST(MsgWnd, NamesTheThingAndAnswersTheKeyboard) {
+    testing::UseTestSkins();
+    struct Case {
+        const char* what;
+        bool cancel_is_default;
+        QList<Qt::Key> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter on OK", false, {Qt::Key_Return}, 1},
+        {"Enter on Cancel", true, {Qt::Key_Enter}, 0},
+        {"Tab to OK, Enter", true, {Qt::Key_Tab, Qt::Key_Return}, 1},
+        {"Tab to Cancel, Enter", false, {Qt::Key_Backtab, Qt::Key_Return}, 0},
+        {"Escape", false, {Qt::Key_Escape}, 0},
+    };
+    const QString key = QStringLiteral("delete_profile_text");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageText question{QLatin1String(kWarningTitleKey), key, {QStringLiteral("50%2 off")}};
+        question.confirm_key = QStringLiteral("delete_text");
+        question.cancel_is_default = c.cancel_is_default;
+        QString shown, focused, ok_text;
+        QTimer::singleShot(0, [&] {
+            CMsgWnd* box = nullptr;
+            ASSERT_TRUE(testing::WaitFor([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
+                        box = b;
+                return box != nullptr;
+            }));
+            shown = ControlText(box->FindControl(QStringLiteral("label_string")));
+            ok_text = ControlText(box->FindControl(QStringLiteral("ok_btn")));
+            focused = box->focusWidget() ? box->focusWidget()->objectName() : QString();
+            for (Qt::Key k : c.keys)
+                QTest::keyClick(box->focusWidget(), k);
+        });
+        EXPECT_EQ(CMsgWnd::MessageBox(nullptr, question), c.result);
+        // One pass: the argument's own "%2" is not a place for another.
+        EXPECT_EQ(shown, QStringLiteral("Delete the profile “50%2 off”? This cannot be undone."));
+        EXPECT_EQ(ok_text, QStringLiteral("Delete"));
+        EXPECT_EQ(focused, c.cancel_is_default ? "cancel_btn" : "ok_btn");
+    }
 }
 
 } // namespace
