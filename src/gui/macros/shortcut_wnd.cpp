@@ -28,11 +28,7 @@ CShortcutWnd::~CShortcutWnd() {
 
 bool CShortcutWnd::Run(PageContext& context, ShortcutChoice& choice) {
     CShortcutWnd dialog(context.DialogOwner(), choice, MakeShortcutKeySource());
-    if (Status created = dialog.Create(QStringLiteral("ShortcutWnd")); !created) {
-        DebugTrace("%s\r\n", created.error().c_str());
-        return false;
-    }
-    if (dialog.ShowModal(true) != 1)
+    if (dialog.CreateAndShowModal(QStringLiteral("ShortcutWnd"), true) != 1)
         return false;
     choice = dialog.Choice();
     return true;
@@ -113,6 +109,5 @@ bool CShortcutWnd::eventFilter(QObject* watched, QEvent* event) {
         keys_->FieldKeyPress(*key);
     return true;
 }
-
 
 } // namespace mousecfg

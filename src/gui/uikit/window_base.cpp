@@ -1,5 +1,6 @@
 #include "uikit/window_base.h"
 
+#include "common/trace.h"
 #include "uikit/notify_hub.h"
 #include "uikit/skin_loader.h"
 
@@ -72,6 +73,14 @@ int WindowImplBase::ShowModal(bool cover_owner) {
         return 0;
     loop_ = nullptr;
     return result_;
+}
+
+int WindowImplBase::CreateAndShowModal(const QString& window_name, bool cover_owner) {
+    if (Status created = Create(window_name); !created) {
+        DebugTrace("%s\r\n", created.error().c_str());
+        return 0;
+    }
+    return ShowModal(cover_owner);
 }
 
 void WindowImplBase::Close(int result) {

@@ -42,6 +42,9 @@ class WindowImplBase : public QWidget {
     // meanwhile. Returns the result given to Close(). While it runs, Enter
     // presses the focused button or else the default one, Escape closes with 0.
     int ShowModal(bool cover_owner = false);
+    // Create, then ShowModal: the result, or 0 when the skin cannot be
+    // loaded (the reason goes to the debug trace).
+    int CreateAndShowModal(const QString& window_name, bool cover_owner = false);
     void Close(int result = 0);
     bool IsModalRunning() const { return loop_ != nullptr; }
     void CenterWindow();
