@@ -143,5 +143,4 @@ void CSelectItemWnd::PickColor() {
         button->SetColor(StoredColorToUi(color_));
 }
 
-
 } // namespace mousecfg
