@@ -26,6 +26,7 @@ class QStackedWidget;
 
 namespace mousecfg {
 
+class CMenuWnd;
 class CProfileBar;
 
 inline constexpr char kMainWindowClassName[] = "Mouse Driver";
@@ -104,6 +105,9 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void SetStatePill(const QString& text_key, const QString& state);
     void ShowApplyRunning(bool running);
     void ShowApplied();
+    void UpdateTray();
+    void AddTrayProfiles(CMenuWnd& menu);
+    void SwitchProfile(int index);
 
     bool OnTray(const WindowMessage& message);
     bool OnMenuCommand(const WindowMessage& message);
@@ -131,6 +135,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     std::unique_ptr<CProfileBar> profile_bar_;
     CTrayIcon tray_;
     QIcon logo_;
+    QIcon absent_logo_;
     QPointer<CDPIMsg> dpi_msg_;
     QTimer dpi_timer_; // timer 52
     QTimer pill_timer_;

@@ -15,6 +15,7 @@ namespace mousecfg {
 
 class PageContext;
 struct FileFilter;
+struct ProfileRecord;
 struct MessageText;
 
 inline constexpr int kProfileItemHeight = 25;
@@ -31,6 +32,8 @@ inline constexpr char kNameTooLongKey[] = "name_too_long_text"; // %1 the limit
 
 // "Profile Data", *.pbin;*.PBIN, saved as .pbin.
 FileFilter ProfileFileFilter();
+// A profile's name as the bar shows it.
+QString ProfileName(const ProfileRecord& profile);
 
 class CProfileBar {
   public:
@@ -41,6 +44,9 @@ class CProfileBar {
     void Fill();
     // The combo chose row `index`.
     void Select(int index);
+    // Selects row `index` in the combo and makes it the current profile, as
+    // choosing it in the combo does.
+    void SelectItem(int index);
     // Clicks of the bar's buttons; other names are ignored.
     void OnClick(const QString& name);
     // The name box lost the focus (`control` is the control that did).
@@ -54,8 +60,6 @@ class CProfileBar {
     void Export();
 
   private:
-    // Selects row `index` in the combo and makes it the current profile.
-    void SelectItem(int index);
     void AddItem(const QString& name);
     QString CurrentName() const;
     static MessageText ImportFailure(const QString& file);

@@ -62,6 +62,14 @@ void CTrayIcon::SetIcon(const QIcon& icon) {
         icon_->setIcon(icon);
 }
 
+QString CTrayIcon::Tooltip() const {
+    return icon_ ? icon_->toolTip() : QString();
+}
+
+QIcon CTrayIcon::Icon() const {
+    return icon_ ? icon_->icon() : QIcon();
+}
+
 bool CTrayIcon::IsVisible() const {
     return icon_ && icon_->isVisible();
 }

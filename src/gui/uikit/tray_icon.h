@@ -30,6 +30,8 @@ class CTrayIcon : public QObject {
     void SetTooltipText(const QString& tooltip);
     void SetIcon(const QIcon& icon);
     bool IsVisible() const;
+    QString Tooltip() const;
+    QIcon Icon() const;
     // Where the icon sits on the screen, when the tray tells.
     QRect Geometry() const;
 
