@@ -1,5 +1,6 @@
 #include "app/main_wnd.h"
 
+#include "app/app_settings.h"
 #include "app/dpi_msg.h"
 #include "app/firmware_update.h"
 #include "app/profile_bar.h"
@@ -146,6 +147,7 @@ struct CMainWnd::ClickRoute {
 
 CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs, SettingPages pages)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>()),
+      settings_(std::make_unique<AppSettings>()),
       pages_(pages[0] ? std::move(pages) : MakeSettingPages()) {
     for (std::size_t i = 0; i < kPageCount; ++i)
         AddVirtualWnd(QLatin1String(kPageNames[i]), pages_[i].get());
@@ -457,11 +459,13 @@ void CMainWnd::Notify(const Notification& notification) {
 }
 
 void CMainWnd::OnClick(const Notification& notification) {
-    static constexpr std::array<ClickRoute, 4> kClicks = {{
+    static constexpr std::array<ClickRoute, 6> kClicks = {{
         {"min_btn", &CMainWnd::Minimize},
         {"exit_btn", &CMainWnd::HideToTray},
         {"logo_btn", &CMainWnd::OpenWebsite},
         {"btn_apply", &CMainWnd::RequestDownload},
+        {"skin_btn", &CMainWnd::ToggleTheme},
+        {"setting_btn", &CMainWnd::OpenSettings},
     }};
     for (const ClickRoute& route : kClicks) {
         if (notification.name == QLatin1String(route.name)) {
@@ -478,6 +482,7 @@ void CMainWnd::Minimize() {
 
 void CMainWnd::HideToTray() {
     hide();
+    NoteStillRunning();
 }
 
 void CMainWnd::OpenWebsite() {
@@ -490,7 +495,7 @@ void CMainWnd::OpenWebsite() {
 void CMainWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!ended_)
-        hide();
+        HideToTray();
 }
 
 // Application messages -------------------------------------------------------

@@ -26,6 +26,7 @@ class QStackedWidget;
 
 namespace mousecfg {
 
+class AppSettings;
 class CMenuWnd;
 class CProfileBar;
 
@@ -75,6 +76,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     CSettingPage& Page(PageId id) { return *pages_[static_cast<std::size_t>(id)]; }
     CProfileBar& ProfileBar() { return *profile_bar_; }
     CTrayIcon& Tray() { return tray_; }
+    AppSettings& Settings() { return *settings_; }
     CDPIMsg* DpiOverlay() const { return dpi_msg_; }
 
   protected:
@@ -106,6 +108,11 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void ShowApplyRunning(bool running);
     void ShowApplied();
     void UpdateTray();
+    // The title bar's "skin" and "setting" buttons, and the tray notice
+    // (main_wnd_settings.cpp).
+    void ToggleTheme();
+    void OpenSettings();
+    void NoteStillRunning();
     void AddTrayProfiles(CMenuWnd& menu);
     void SwitchProfile(int index);
 
@@ -127,6 +134,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void OpenWebsite();
 
     std::unique_ptr<UserDialogs> dialogs_;
+    std::unique_ptr<AppSettings> settings_;
     SettingPages pages_;
     DeviceDescription description_;
     std::unique_ptr<StoreFiles> store_;

@@ -29,6 +29,10 @@ class CTrayIcon : public QObject {
     void DeleteTrayIcon();
     void SetTooltipText(const QString& tooltip);
     void SetIcon(const QIcon& icon);
+    // A passing note beside the icon (the desktop's notification or Qt's
+    // balloon); the last one shown is kept for tests.
+    void ShowMessage(const QString& title, const QString& text);
+    QString LastMessage() const { return last_message_; }
     bool IsVisible() const;
     QString Tooltip() const;
     QIcon Icon() const;
@@ -38,6 +42,7 @@ class CTrayIcon : public QObject {
   private:
     QSystemTrayIcon* icon_ = nullptr;
     QPointer<QObject> receiver_;
+    QString last_message_;
 };
 
 } // namespace mousecfg

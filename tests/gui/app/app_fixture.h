@@ -70,6 +70,8 @@ class AppFixture : public ::testing::Test {
         ASSERT_TRUE(QFile::link(build + "/Torvane.so", home.filePath("Torvane.so")));
         ASSERT_TRUE(QFile::copy(build + "/Data/Default.pbin", home.filePath("Data/Default.pbin")));
         qputenv("MOUSECFG_HOME", home_.path().toUtf8());
+        // The user's settings and autostart entry go to the scratch folder.
+        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         qputenv("VMOUSE_TRACE", Path("trace.txt").toUtf8());
         qputenv("VMOUSE_KEY", ""); // our Data.ini has no link key
         qunsetenv("VMOUSE_CONTROL");
@@ -92,6 +94,7 @@ class AppFixture : public ::testing::Test {
         if (plugin_)
             dlclose(plugin_);
         qunsetenv("MOUSECFG_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     QString Path(const QString& relative) const { return QDir(home_.path()).filePath(relative); }
