@@ -243,6 +243,9 @@ void CMainWnd::SetUpKeyboard() {
         if (auto* selector = FindControl<COptionButton>(QLatin1String(tab.selector)))
             selectors << selector;
     MakeArrowKeyGroup(selectors);
+    for (COptionButton* selector : selectors)
+        if (selector->isChecked())
+            SelectPage(selector->objectName()); // the title without its shortcut mark
     ArrangeTabOrder();
     FocusPageList();
 }

@@ -28,7 +28,9 @@ void CSettingWnd::InitWindow() {
         const QString folder = QString::fromStdString(ProgramPath("Language").string());
         for (const LanguageChoice& choice : AvailableLanguages(folder))
             languages->addItem(choice.name, choice.code);
-        const int chosen = languages->findData(settings_.Language());
+        // While MOUSECFG_LANG decides, the box shows the language it chose.
+        const int chosen =
+            languages->findData(LanguageFromEnvironment() ? LanguageCode() : settings_.Language());
         languages->setCurrentIndex(chosen >= 0 ? chosen : 0);
         if (LanguageFromEnvironment()) {
             languages->setEnabled(false);
