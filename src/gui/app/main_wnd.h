@@ -78,6 +78,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     CTrayIcon& Tray() { return tray_; }
     AppSettings& Settings() { return *settings_; }
     CDPIMsg* DpiOverlay() const { return dpi_msg_; }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
 
   protected:
     QString GetSkinFile() const override { return QStringLiteral("main.xml"); }

@@ -76,6 +76,21 @@ void ResolveProperties(QWidget* widget) {
     }
 }
 
+// A control with no words of its own (an icon button, an edit box) is named
+// for screen readers by its tip, else by its placeholder; the skin may name
+// it outright with "accessibleName".
+void NameForScreenReaders(QWidget* widget) {
+    if (!widget->accessibleName().isEmpty())
+        return;
+    for (const char* source : {"toolTip", "placeholderText"}) {
+        const QString text = widget->property(source).toString();
+        if (!text.isEmpty()) {
+            widget->setAccessibleName(text);
+            return;
+        }
+    }
+}
+
 void ResolveItems(QWidget* widget) {
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         for (int i = 0; i < combo->count(); ++i)
@@ -268,6 +283,7 @@ void ResolveSkinTexts(QWidget* root) {
     for (QWidget* widget : widgets) {
         ResolveProperties(widget);
         ResolveItems(widget);
+        NameForScreenReaders(widget);
     }
 }
 

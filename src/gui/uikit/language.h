@@ -80,7 +80,8 @@ QString LangText(const QString& key, const QStringList& args);
 std::optional<QString> SkinTextKey(const QString& raw);
 // A skin text as it is shown: a key resolved, "@@" unescaped, else as is.
 QString ResolveSkinText(const QString& raw);
-// Resolves every key-written text, tooltip, title and item text under `root`.
+// Resolves every key-written text, tooltip, title and item text under `root`;
+// a control without an accessible name takes its tip or placeholder as one.
 void ResolveSkinTexts(QWidget* root);
 
 // Sets a control's text from a language key, or as plain text (no lookup).

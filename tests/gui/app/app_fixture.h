@@ -52,6 +52,7 @@ struct MouseSetup {
     bool present = true;
     const char* firmware = "0102"; // the shipped expectation is 1.2
     bool firmware_check = true;
+    bool real_pages = false; // this build's pages instead of recording ones
 };
 
 class AppFixture : public ::testing::Test {
@@ -117,10 +118,12 @@ class AppFixture : public ::testing::Test {
         qputenv("VMOUSE_FIRMWARE", setup.firmware);
         ResetMouse();
         SettingPages pages;
-        for (auto& page : pages)
-            page = std::make_unique<RecordingPage>();
-        for (std::size_t i = 0; i < kPageCount; ++i)
-            pages_[i] = static_cast<RecordingPage*>(pages[i].get());
+        if (!setup.real_pages) {
+            for (auto& page : pages)
+                page = std::make_unique<RecordingPage>();
+            for (std::size_t i = 0; i < kPageCount; ++i)
+                pages_[i] = static_cast<RecordingPage*>(pages[i].get());
+        }
         window_ = std::make_unique<CMainWnd>(std::make_unique<ScriptedDialogs>(dialogs_),
                                              std::move(pages));
         const Status created = window_->Create(QStringLiteral("Mouse Driver"));
