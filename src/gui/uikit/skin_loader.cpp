@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QStyle>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -331,7 +332,9 @@ Status ApplyTheme(QApplication& app, const QString& theme) {
     if (!sheet)
         return Error{sheet.error()};
     CurrentThemeState() = {theme, *colours};
-    app.setStyle(QStringLiteral("Fusion"));
+    // A new style object would polish every widget once more: set it once.
+    if (app.style()->name().compare(u"fusion", Qt::CaseInsensitive) != 0)
+        app.setStyle(QStringLiteral("Fusion"));
     app.setStyleSheet(*sheet);
     for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->property(kSkinSheetProperty).isValid())
