@@ -3,6 +3,9 @@
 // and ending from the tray menu. The mouse is the simulated one, present or
 // not; windows are found by their titles with xdotool and xwininfo.
 
+#include "common/name_text.h"
+#include "model/profile_defaults.h"
+#include "model/store_files.h"
 #include "support/kit_fixture.h"
 
 #include <QDir>
@@ -242,6 +245,28 @@ TEST_F(ProgramE2E, ASecondStartThatDiesWhileWaitingLeavesTheFirstRunning) {
     ClickInWindow("^MsgWnd$", kMsgOk);
     ASSERT_TRUE(Ends(third));
     EXPECT_EQ(third.exitCode(), 1);
+}
+
+// The tray menu lists the profiles; choosing one makes it current and sends
+// it to the mouse, which the stores then record.
+TEST_F(ProgramE2E, ATrayMenuProfileIsSelectedAndApplied) {
+    const StoreFiles store((Home() + "/Data").toStdString());
+    std::vector<ProfileRecord> profiles(2, MakeDefaultRecord(3335));
+    WriteName(profiles[0].profile_name, u"Office");
+    WriteName(profiles[1].profile_name, u"Game");
+    ASSERT_TRUE(store.SaveProfiles(profiles).ok());
+    ASSERT_TRUE(store.SaveCurrentIndex({.current_profile_index = 1}).ok());
+    QProcess& program = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(program));
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(WaitFor([&] { return (icon = TrayIconCenter()).has_value(); }, kStartMs));
+    Click(*icon, 3);
+    ASSERT_TRUE(WaitFor([] { return OpenMenus() == 1; }, 5000));
+    // "configuration", then the profiles' sub-menu: its first entry, Office.
+    Key({"Down", "Down", "Right", "Return"});
+    EXPECT_TRUE(WaitFor(
+        [&] { return store.LoadAll(3335, u"Profile").index.current_profile_index == 0; }, 10000));
+    EXPECT_EQ(program.state(), QProcess::Running);
 }
 
 TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
