@@ -5,6 +5,7 @@
 #include "app/profile_bar.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
+#include "desktop/desktop_pointer.h"
 #include "device/status_exchange.h"
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
@@ -144,6 +145,10 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: pages have their context\r\n");
     description_ = LoadDeviceDescription(ProgramFolder());
     DebugTrace("init: device description\r\n");
+    // Before the pages, which grey out what this desktop lacks.
+    pointer_ = MakeDesktopPointerSettings(description_.vendor_id, description_.product_id);
+    DebugTrace("init: pointer settings of %s\r\n",
+               pointer_->Host().name.empty() ? "no desktop" : pointer_->Host().name.c_str());
     LoadIcon();
     setWindowTitle(LangText(QStringLiteral("mouse_name_text")));
     DebugTrace("init: language\r\n");
@@ -152,7 +157,8 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: tray icon\r\n");
     InitPages();
     LoadStores();
-    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr);
+    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr,
+                                              pointer_.get());
     device_->SetStatusExchange(
         MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
     device_->StartWorker(CurrentProfile());
@@ -234,6 +240,10 @@ void CMainWnd::DestroyWindow() {
     tray_.DeleteTrayIcon();
     hide();
     QCoreApplication::exit(0);
+}
+
+PointerHost CMainWnd::HostPointer() const {
+    return pointer_ ? pointer_->Host() : PointerHost{0, ""};
 }
 
 ProfileRecord& CMainWnd::CurrentProfile() {

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
 #ifdef MOUSECFG_GUI_OFFSCREEN
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    // A download in a test never reaches the pointer settings of the desktop
+    // the tests run on.
+    qputenv("MOUSECFG_POINTER", "none");
     ::testing::InitGoogleTest(&argc, argv);
     g_default_handler = qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);
