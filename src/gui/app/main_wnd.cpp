@@ -3,6 +3,7 @@
 #include "app/dpi_msg.h"
 #include "app/firmware_update.h"
 #include "app/profile_bar.h"
+#include "app/trayless.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
 #include "desktop/desktop_pointer.h"
@@ -185,6 +186,10 @@ void CMainWnd::LookUpControls() {
     if (ring_)
         ring_->hide();
     profile_bar_ = std::make_unique<CProfileBar>(*this, Root());
+    InstallCaptionMenu(this, FindControl(QStringLiteral("caption")));
+    if (!DesktopHasTray())
+        if (auto* close = FindControl(QStringLiteral("exit_btn")))
+            close->setToolTip(LangText(QStringLiteral("exit_tip_text")));
     DebugTrace("init: controls\r\n");
 }
 
@@ -215,14 +220,15 @@ void CMainWnd::ShowAtStart(bool command_line_empty) {
     if (ended_)
         return;
     CenterWindow();
-    if (device_->usable() && command_line_empty)
+    // Without a tray a hidden copy could only be reached by starting it again.
+    if ((device_->usable() && command_line_empty) || !DesktopHasTray())
         show();
     else
         hide();
 }
 
 void CMainWnd::BringForward() {
-    if (!device_ || !device_->usable()) {
+    if ((!device_ || !device_->usable()) && DesktopHasTray()) {
         dialogs_->Ask(this, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
         return;
     }
@@ -355,6 +361,10 @@ void CMainWnd::Minimize() {
 }
 
 void CMainWnd::HideToTray() {
+    if (!DesktopHasTray()) {
+        DestroyWindow(); // nowhere to hide to: closing ends the program
+        return;
+    }
     hide();
 }
 
@@ -364,11 +374,12 @@ void CMainWnd::OpenWebsite() {
         QDesktopServices::openUrl(QUrl::fromUserInput(site));
 }
 
-// The window's own close (Alt+F4, the window manager) only hides it.
+// The window's own close (Alt+F4, the window manager) only hides it, to the
+// tray; without one it ends the program.
 void CMainWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!ended_)
-        hide();
+        HideToTray();
 }
 
 // Application messages -------------------------------------------------------
@@ -504,7 +515,7 @@ bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
 
 bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
     const PresenceChange change = device_->OnDevicePresence(message.wParam);
-    if (change == PresenceChange::kRemoved)
+    if (change == PresenceChange::kRemoved && DesktopHasTray())
         hide();
     UpdateDeviceState();
     return true;
