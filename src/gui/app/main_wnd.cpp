@@ -200,7 +200,7 @@ void CMainWnd::InitPages() {
 }
 
 void CMainWnd::LoadStores() {
-    store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
+    store_ = std::make_unique<StoreFiles>(mousecfg::DataFolder());
     stores_ = store_->LoadAll(description_.sensor_id,
                               LangText(QStringLiteral("profile_text")).toStdU16String());
     for (const std::string& problem : stores_.problems)

@@ -91,7 +91,7 @@ QString CProfileBar::CurrentName() const {
 }
 
 QString CProfileBar::DataFolder() const {
-    return QString::fromStdString(ProgramPath("Data").string());
+    return QString::fromStdString(mousecfg::DataFolder().string());
 }
 
 void CProfileBar::OnClick(const QString& name) {
