@@ -228,15 +228,18 @@ void CMainWnd::ShowAtStart(bool command_line_empty) {
 }
 
 void CMainWnd::BringForward() {
-    if ((!device_ || !device_->usable()) && DesktopHasTray()) {
-        dialogs_->Ask(this, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
-        return;
+    const bool usable = device_ && device_->usable();
+    // Without a tray the window is all there is of the program: it comes
+    // forward even when the mouse is missing, and the message follows.
+    if (usable || !DesktopHasTray()) {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+        activateWindow();
     }
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    if (!usable)
+        dialogs_->Ask(this, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
 }
 
 void CMainWnd::DestroyWindow() {

@@ -75,11 +75,13 @@ constexpr std::array<PointerControl, 8> kPointerControls = {{
     {"double_click_speed_slider_caption", kPointerDoubleClick},
 }};
 
+// As rich text, which tooltips wrap.
 QString MissingPointerSettingTip(const PointerHost& host) {
-    if (host.name.empty())
-        return LangText(QStringLiteral("pointer_no_desktop_tip_text"));
-    return LangText(QStringLiteral("pointer_unsupported_tip_text"))
-        .arg(QString::fromStdString(host.name));
+    const QString text = host.name.empty()
+                             ? LangText(QStringLiteral("pointer_no_desktop_tip_text"))
+                             : LangText(QStringLiteral("pointer_unsupported_tip_text"))
+                                   .arg(QString::fromStdString(host.name));
+    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
 }
 
 void SetRange(QAbstractSlider* slider, const ValueRange& range) {

@@ -54,7 +54,7 @@ TEST_F(TraylessTest, TheWindowManagersCloseEndsItAndASecondStartShowsIt) {
     SendAppMessage(kMsgSecondInstance); // no mouse, but the window is all there is
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
-    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Asked(), std::vector<QString>{"no_connect_device_text"});
     window.close();
     EXPECT_TRUE(window.Ended());
 }
