@@ -57,6 +57,10 @@ void FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
+bool CanWriteIn(const std::filesystem::path& folder) {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 long ProcessId() {
     return static_cast<long>(::getpid());
 }

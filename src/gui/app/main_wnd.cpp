@@ -4,8 +4,10 @@
 #include "app/dpi_msg.h"
 #include "app/firmware_update.h"
 #include "app/profile_bar.h"
+#include "app/trayless.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
+#include "desktop/desktop_pointer.h"
 #include "device/status_exchange.h"
 #include "uikit/controls.h"
 #include "uikit/language.h"
@@ -183,6 +185,10 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: pages have their context\r\n");
     description_ = LoadDeviceDescription(ProgramFolder());
     DebugTrace("init: device description\r\n");
+    // Before the pages, which grey out what this desktop lacks.
+    pointer_ = MakeDesktopPointerSettings(description_.vendor_id, description_.product_id);
+    DebugTrace("init: pointer settings of %s\r\n",
+               pointer_->Host().name.empty() ? "no desktop" : pointer_->Host().name.c_str());
     LoadIcon();
     setWindowTitle(LangText(QStringLiteral("mouse_name_text")));
     DebugTrace("init: language\r\n");
@@ -192,7 +198,8 @@ void CMainWnd::InitWindow() {
     InitPages();
     SetUpKeyboard();
     LoadStores();
-    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr);
+    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr,
+                                              pointer_.get());
     device_->SetStatusExchange(
         MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
     device_->StartWorker(CurrentProfile());
@@ -224,6 +231,10 @@ void CMainWnd::LookUpControls() {
     // A renamed profile renames the tray's tip too.
     if (auto* combo = FindControl<QComboBox>(QStringLiteral("profile_combo")))
         connect(combo->model(), &QAbstractItemModel::dataChanged, this, &CMainWnd::UpdateTray);
+    InstallCaptionMenu(this, FindControl(QStringLiteral("caption")));
+    if (!DesktopHasTray())
+        if (auto* close = FindControl(QStringLiteral("exit_btn")))
+            close->setToolTip(LangText(QStringLiteral("exit_tip_text")));
     DebugTrace("init: controls\r\n");
 }
 
@@ -286,7 +297,7 @@ void CMainWnd::FocusPageList() {
 }
 
 void CMainWnd::LoadStores() {
-    store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
+    store_ = std::make_unique<StoreFiles>(mousecfg::DataFolder());
     stores_ = store_->LoadAll(description_.sensor_id,
                               LangText(QStringLiteral("profile_text")).toStdU16String());
     for (const std::string& problem : stores_.problems)
@@ -310,7 +321,8 @@ void CMainWnd::ShowAtStart(bool command_line_empty) {
     if (ended_)
         return;
     CenterWindow();
-    if (device_->usable() && command_line_empty)
+    // Without a tray a hidden copy could only be reached by starting it again.
+    if ((device_->usable() && command_line_empty) || !DesktopHasTray())
         show();
     else
         hide();
@@ -323,16 +335,19 @@ bool CMainWnd::PluginMissing() const {
 }
 
 void CMainWnd::BringForward() {
-    if (!device_ || !device_->usable()) {
+    const bool usable = device_ && device_->usable();
+    // Without a tray the window is all there is of the program: it comes
+    // forward even when the mouse is missing, and the message follows.
+    if (usable || !DesktopHasTray()) {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+        activateWindow();
+    }
+    if (!usable)
         dialogs_->Ask(this, QLatin1String(kWarningTitleKey),
                       QLatin1String(PluginMissing() ? kPluginMissingKey : kNoDeviceMessageKey));
-        return;
-    }
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
 }
 
 void CMainWnd::DestroyWindow() {
@@ -342,6 +357,10 @@ void CMainWnd::DestroyWindow() {
     tray_.DeleteTrayIcon();
     hide();
     QCoreApplication::exit(0);
+}
+
+PointerHost CMainWnd::HostPointer() const {
+    return pointer_ ? pointer_->Host() : PointerHost{0, ""};
 }
 
 ProfileRecord& CMainWnd::CurrentProfile() {
@@ -506,6 +525,10 @@ void CMainWnd::Minimize() {
 }
 
 void CMainWnd::HideToTray() {
+    if (!DesktopHasTray()) {
+        DestroyWindow(); // nowhere to hide to: closing ends the program
+        return;
+    }
     hide();
     NoteStillRunning();
 }
@@ -516,7 +539,8 @@ void CMainWnd::OpenWebsite() {
         QDesktopServices::openUrl(QUrl::fromUserInput(site));
 }
 
-// The window's own close (Alt+F4, the window manager) only hides it.
+// The window's own close (Alt+F4, the window manager) only hides it, to the
+// tray; without one it ends the program.
 void CMainWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!ended_)
@@ -661,7 +685,7 @@ bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
 
 bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
     const PresenceChange change = device_->OnDevicePresence(message.wParam);
-    if (change == PresenceChange::kRemoved)
+    if (change == PresenceChange::kRemoved && DesktopHasTray())
         hide();
     UpdateDeviceState();
     return true;

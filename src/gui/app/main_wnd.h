@@ -73,6 +73,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void ReloadPages() override;
     void RequestDownload() override;
     bool DeviceUsable() const override;
+    PointerHost HostPointer() const override;
     Status SaveProfiles() override;
     void ReportSaveFailure(const Status& status) override;
 
@@ -147,6 +148,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     DeviceDescription description_;
     std::unique_ptr<StoreFiles> store_;
     LoadedStores stores_;
+    std::unique_ptr<PointerSettings> pointer_; // used by the worker: outlives device_
     std::unique_ptr<DeviceSession> device_;
     std::unique_ptr<CProfileBar> profile_bar_;
     CTrayIcon tray_;

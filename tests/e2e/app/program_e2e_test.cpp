@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -26,6 +27,11 @@ constexpr int kStartMs = 15000;
 // What starting a process and loading Qt may take on a busy machine, on top
 // of what the program itself spends.
 constexpr int kProcessStartMs = 1500;
+
+// run-under-xvfb starts a tray unless MOUSECFG_E2E_TRAY=0.
+bool TrayExpected() {
+    return qgetenv("MOUSECFG_E2E_TRAY") != "0";
+}
 
 QString RunTool(const QString& program, const QStringList& args) {
     QProcess process;
@@ -118,6 +124,12 @@ void Key(const QStringList& keys) {
 class ProgramE2E : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A program started before the tray is up would rightly take the
+        // desktop for one without a tray.
+        if (TrayExpected()) {
+            ASSERT_TRUE(WaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kStartMs))
+                << "no system tray";
+        }
         ASSERT_TRUE(scratch_.isValid());
         const QString build = QStringLiteral(MOUSECFG_BUILD_HOME);
         QDir home(Home());
@@ -297,6 +309,47 @@ TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
     ASSERT_TRUE(Ends(program));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Run with and without a tray (ctest runs this test a second time with no
+// tray): a start meant for the tray shows the window where there is none;
+// the close button then ends the program, and so does the title bar's menu.
+TEST_F(ProgramE2E, AStartForTheTrayAndTheCloseButtonWithAndWithoutATray) {
+    const QString title = QStringLiteral("^Gaming Mouse Settings$");
+    const QPoint close_button{768, 24};
+    const QPoint caption{400, 24};
+    QProcess& program = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(program));
+    QTest::qWait(500);
+    if (TrayExpected()) {
+        EXPECT_EQ(VisibleWindows(title), 0);
+        QProcess& second = Start(true);
+        ASSERT_TRUE(Ends(second));
+        ASSERT_TRUE(WaitFor([&] { return VisibleWindows(title) == 1; }, 5000));
+        ClickInWindow(title, close_button);
+        EXPECT_TRUE(WaitFor([&] { return VisibleWindows(title) == 0; }, 5000));
+        EXPECT_EQ(program.state(), QProcess::Running);
+        return;
+    }
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows(title) == 1; }, 5000));
+    ClickInWindow(title, close_button);
+    ASSERT_TRUE(Ends(program));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QProcess& again = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(again));
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows(title) == 1; }, 5000));
+    const QString id =
+        RunTool("xdotool", {"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+    ASSERT_EQ(
+        QProcess::execute("xdotool", {"mousemove", "--window", id, QString::number(caption.x()),
+                                      QString::number(caption.y()), "click", "3"}),
+        0);
+    // No tray icon here: the one window named after the program is the menu.
+    ASSERT_TRUE(WaitFor([] { return ProgramWindowsNamedAfterIt().size() == 1; }, 5000));
+    Key({"Down", "Return"}); // "exit", its one entry
+    ASSERT_TRUE(Ends(again));
+    EXPECT_EQ(again.exitCode(), 0);
 }
 
 } // namespace
