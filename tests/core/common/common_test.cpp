@@ -87,5 +87,22 @@ TEST(Sleeper, RecordsPausesInOrder) {
     EXPECT_EQ(sleeper.total_ms(), 520);
 }
 
+// A real pause ends at its start plus its length, never earlier, also when
+// it started before the call; one that is over already returns at once.
+TEST(Sleeper, RealPauseNeverEndsBeforeItsDeadline) {
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds started_ago;
+        int length_ms;
+    };
+    for (const Case& c : {Case{milliseconds(0), 3}, Case{milliseconds(2), 4},
+                          Case{milliseconds(50), 5}, Case{milliseconds(0), 0}}) {
+        const PauseClock::time_point start = PauseClock::now() - c.started_ago;
+        RealSleeper().SleepFrom(start, c.length_ms);
+        EXPECT_GE(PauseClock::now(), start + milliseconds(c.length_ms))
+            << c.started_ago.count() << " ms ago, " << c.length_ms << " ms";
+    }
+}
+
 } // namespace
 } // namespace mousecfg
