@@ -16,9 +16,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
-#include <QStyle>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QSvgRenderer>
 #include <QWidget>
 #include <QXmlStreamReader>
