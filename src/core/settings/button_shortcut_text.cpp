@@ -50,7 +50,9 @@ std::optional<std::uint8_t> KeyCodeOfName(std::string_view name) {
         if (alias.alias == wanted)
             return alias.code;
     for (int code = 1; code <= 255; ++code) {
-        std::string_view table_name = KeyName(static_cast<std::uint8_t>(code)).text;
+        // The name is held here: a view into KeyName's result would outlive it.
+        const std::string held = KeyName(static_cast<std::uint8_t>(code)).text;
+        std::string_view table_name = held;
         if (table_name.substr(0, kKeyPrefix.size()) == kKeyPrefix)
             table_name.remove_prefix(kKeyPrefix.size());
         if (!table_name.empty() && Folded(table_name) == wanted)
