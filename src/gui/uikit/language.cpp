@@ -88,6 +88,9 @@ void ResolveProperties(QWidget* widget) {
 void NameForScreenReaders(QWidget* widget) {
     if (!widget->accessibleName().isEmpty())
         return;
+    // A button with words is named by them; its tip stays its description.
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return;
     for (const char* source : {"toolTip", "placeholderText"}) {
         const QString text = widget->property(source).toString();
         if (!text.isEmpty()) {

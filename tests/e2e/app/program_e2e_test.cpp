@@ -156,6 +156,7 @@ class ProgramE2E : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("MOUSECFG_HOME", Home());
         env.insert("TMPDIR", scratch_.path());
+        env.insert("XDG_CONFIG_HOME", scratch_.filePath("config")); // the program's own settings
         env.insert("VMOUSE_PRESENT", present ? "1" : "0");
         env.insert("MOUSECFG_DEBUG", "1");
         process->setProcessEnvironment(env);
