@@ -51,11 +51,11 @@ class ApplyTest : public ::testing::Test {
     ApplyRun Run(const std::string& arguments, const std::string& mouse_env) {
         const fs::path out = home_ / "out.txt";
         const fs::path err = home_ / "err.txt";
-        const std::string command = "MOUSECFG_HOME='" + home_.string() + "' VMOUSE_TRACE='" +
-                                    trace().string() +
-                                    "' VMOUSE_KEY='Qv4#tZ' VMOUSE_STATUS=a1b20cc3d4e5 " +
-                                    mouse_env + " '" MOUSECTL_PROGRAM "' " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
+        const std::string command =
+            "MOUSECFG_HOME='" + home_.string() + "' VMOUSE_TRACE='" + trace().string() +
+            "' VMOUSE_KEY='Qv4#tZ' VMOUSE_STATUS=a1b20cc3d4e5 MOUSECFG_POINTER=none " + mouse_env +
+            " '" MOUSECTL_PROGRAM "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() +
+            "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
     }
@@ -69,7 +69,8 @@ TEST_F(ApplyTest, SendsTheCurrentProfileAndSavesTheStores) {
     const ApplyRun run = Apply();
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(std::regex_match(
-        run.out, std::regex("applied profile 1 of 1: 17 frames, 8 packets, [0-9]+ ms\n")))
+        run.out, std::regex("(pointer settings .*\n)*"
+                            "applied profile 1 of 1: 17 frames, 8 packets, [0-9]+ ms\n")))
         << run.out;
     EXPECT_EQ(fs::file_size(home_ / "Data" / "Data.bin"), 8u);
     EXPECT_EQ(fs::file_size(home_ / "Data" / "profile.bin"), 59088u);
@@ -106,7 +107,8 @@ TEST_F(ApplyTest, RefusedFramesAndPacketsAreCountedAndFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.faults);
         fs::remove_all(home_ / "Data");
-        const ApplyRun run = Apply(std::string("VMOUSE_FAULTS='") + c.faults + "'");
+        const ApplyRun run =
+            Run("apply --no-pointer", std::string("VMOUSE_FAULTS='") + c.faults + "'");
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("the mouse " + std::string(c.refused) + " of profile 1"),

@@ -15,14 +15,14 @@ TEST_F(MousectlReliability, CommandsThatOnlyLookNeverWrite) {
     const struct {
         const char* what;
         std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files;
-        int show_exit; // show, macros and guns alike
+        int show_exit; // show, macros, guns and buttons alike
     } folders[] = {
         {"no Data folder", {}, 0},
         {"short Data.bin", {{"Data.bin", {1, 2, 3}}}, 1},
         {"partial profile.bin", {{"profile.bin", partial}}, 1},
         {"partial macro.bin", {{"macro.bin", std::vector<std::uint8_t>(900, 0)}}, 1},
     };
-    const char* commands[] = {"show", "show --json", "macros", "guns --json"};
+    const char* commands[] = {"show", "show --json", "macros", "guns --json", "buttons"};
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder.what);
         fs::remove_all(home_.path() / "Data");

@@ -246,31 +246,34 @@ int RunSetMode(const Args& args) {
 }
 
 int RunButtons(const Args& args) {
-    return WithStores([&args](StoreSession& session) {
-        const auto& profiles = session.loaded.profiles;
-        std::size_t index = static_cast<std::size_t>(session.loaded.index.current_profile_index);
-        if (const auto text = args.option("--profile")) {
-            const auto number = Integer(*text);
-            if (!number || *number < 0 || static_cast<std::size_t>(*number) >= profiles.size())
-                return Fail("no profile " + *text + " (there are " +
-                            std::to_string(profiles.size()) + ", counted from 0)");
-            index = static_cast<std::size_t>(*number);
-        }
-        const ProfileRecord& profile = profiles[index];
-        std::vector<RecordView> buttons;
-        for (int slot = 0; slot < kButtonCount; ++slot)
-            buttons.push_back(ButtonView(profile.buttons[slot], slot));
-        RecordView view;
-        view.Number("profile", static_cast<std::int64_t>(index), "profile")
-            .Number("button_mode", profile.button_mode, "button mode",
-                    ShownLayer(profile) == ButtonLayer::kOffice ? "office" : "game")
-            .Records("buttons", std::move(buttons), "buttons");
-        if (args.flag("--json"))
-            std::cout << view.Json() << "\n";
-        else
-            view.Print(std::cout);
-        return 0;
-    });
+    return WithStores(
+        [&args](StoreSession& session) {
+            const auto& profiles = session.loaded.profiles;
+            std::size_t index =
+                static_cast<std::size_t>(session.loaded.index.current_profile_index);
+            if (const auto text = args.option("--profile")) {
+                const auto number = Integer(*text);
+                if (!number || *number < 0 || static_cast<std::size_t>(*number) >= profiles.size())
+                    return Fail("no profile " + *text + " (there are " +
+                                std::to_string(profiles.size()) + ", counted from 0)");
+                index = static_cast<std::size_t>(*number);
+            }
+            const ProfileRecord& profile = profiles[index];
+            std::vector<RecordView> buttons;
+            for (int slot = 0; slot < kButtonCount; ++slot)
+                buttons.push_back(ButtonView(profile.buttons[slot], slot));
+            RecordView view;
+            view.Number("profile", static_cast<std::int64_t>(index), "profile")
+                .Number("button_mode", profile.button_mode, "button mode",
+                        ShownLayer(profile) == ButtonLayer::kOffice ? "office" : "game")
+                .Records("buttons", std::move(buttons), "buttons");
+            if (args.flag("--json"))
+                std::cout << view.Json() << "\n";
+            else
+                view.Print(std::cout);
+            return 0;
+        },
+        StoreUse::kLook);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #pragma once
 // The operating-system services the core needs beyond the standard library,
 // in one place: raw file handles for saves that must reach the disk, local
-// time, and loading a shared library. The POSIX implementation is
+// time, precise sleeps, and loading a shared library. The POSIX implementation is
 // platform_posix.cpp; every other core file uses only the standard library
 // and this header, which keeps the core portable (scripts/check-portable
 // compiles it for Windows to prove it).
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -30,10 +31,16 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 void RemoveFile(const std::filesystem::path& path);
 // Makes a rename inside `folder` durable; best effort.
 void FlushFolder(const std::filesystem::path& folder);
+// Whether this user may create files in `folder`.
+bool CanWriteIn(const std::filesystem::path& folder);
 // This process's id, for names no other process uses.
 long ProcessId();
 // Whether a process with this id runs now (ids not above 0 never do).
 bool ProcessRunning(long process_id);
+
+// Returns once the steady clock has reached `deadline`, never before, and
+// with as little oversleep as the system's timers allow.
+void SleepUntil(std::chrono::steady_clock::time_point deadline);
 
 // Local time of `when`.
 std::tm LocalTime(std::time_t when);

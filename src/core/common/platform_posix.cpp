@@ -10,7 +10,12 @@
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace mousecfg::platform {
 
@@ -57,6 +62,10 @@ void FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
+bool CanWriteIn(const std::filesystem::path& folder) {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 long ProcessId() {
     return static_cast<long>(::getpid());
 }
@@ -67,6 +76,53 @@ bool ProcessRunning(long process_id) {
     }
     // Signal 0 only asks; EPERM means it runs under another user.
     return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+// The timer slack the kernel may add to a thread's sleeps (50 us by default),
+// cut to its least for one sleep and restored afterwards, so the thread's
+// other timers keep being grouped as before.
+class FineTimerSlack {
+  public:
+    FineTimerSlack() {
+#if defined(__linux__)
+        const int previous = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        if (previous > 1 && ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0) == 0) {
+            previous_ = static_cast<unsigned long>(previous);
+        }
+#endif
+    }
+    ~FineTimerSlack() {
+#if defined(__linux__)
+        if (previous_ != 0) {
+            ::prctl(PR_SET_TIMERSLACK, previous_, 0, 0, 0);
+        }
+#endif
+    }
+    FineTimerSlack(const FineTimerSlack&) = delete;
+    FineTimerSlack& operator=(const FineTimerSlack&) = delete;
+
+  private:
+    unsigned long previous_ = 0;
+};
+
+} // namespace
+
+// The steady clock is CLOCK_MONOTONIC here, so the deadline is handed to the
+// kernel as it stands: an absolute sleep ends at the deadline however late
+// the call itself started.
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+    static_assert(std::chrono::steady_clock::is_steady);
+    const auto since_epoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch);
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(seconds.count());
+    until.tv_nsec = static_cast<long>((since_epoch - seconds).count());
+    const FineTimerSlack fine;
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 std::tm LocalTime(std::time_t when) {

@@ -1,13 +1,18 @@
 #include "common/sleeper.h"
 
+#include "common/platform.h"
+
 #include <numeric>
-#include <thread>
 
 namespace mousecfg {
 
 void RealSleeper::SleepMs(int milliseconds) {
+    SleepFrom(PauseClock::now(), milliseconds);
+}
+
+void RealSleeper::SleepFrom(PauseClock::time_point start, int milliseconds) {
     if (milliseconds > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        platform::SleepUntil(start + std::chrono::milliseconds(milliseconds));
     }
 }
 

@@ -8,15 +8,27 @@
 
 namespace mousecfg {
 
+using PauseClock = std::chrono::steady_clock;
+
 class Sleeper {
   public:
     virtual ~Sleeper() = default;
     virtual void SleepMs(int milliseconds) = 0;
+    // A pause that began at START (not later than now): it ends at START +
+    // MILLISECONDS, so time already spent since START is part of it. A
+    // sleeper that does not wait for real sees only the length.
+    virtual void SleepFrom(PauseClock::time_point start, int milliseconds) {
+        (void)start;
+        SleepMs(milliseconds);
+    }
 };
 
+// Sleeps to an absolute deadline, never waking before it: the oversleep of
+// one pause is not added to the next one's start.
 class RealSleeper final : public Sleeper {
   public:
     void SleepMs(int milliseconds) override;
+    void SleepFrom(PauseClock::time_point start, int milliseconds) override;
 };
 
 class RecordingSleeper final : public Sleeper {

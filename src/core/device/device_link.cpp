@@ -52,6 +52,10 @@ void DeviceLink::Pause(int milliseconds) {
     sleeper_.SleepMs(milliseconds);
 }
 
+void DeviceLink::PauseFrom(PauseClock::time_point start, int milliseconds) {
+    sleeper_.SleepFrom(start, milliseconds);
+}
+
 std::unique_lock<std::recursive_mutex> DeviceLink::LockSequence() {
     return std::unique_lock(sequence_mutex_);
 }

@@ -57,6 +57,9 @@ class DeviceLink {
     bool WritePacket(const DataPacket& packet);
     // A pause a sequence asks for between steps.
     void Pause(int milliseconds);
+    // A pause that began at START, when the step before it ended: the time
+    // since then counts towards it.
+    void PauseFrom(PauseClock::time_point start, int milliseconds);
 
     // Holds the link for a whole sequence of frames.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> LockSequence();

@@ -1,6 +1,14 @@
 #include "device/download_channel.h"
 
+#include <algorithm>
+
 namespace mousecfg {
+
+template <typename Transfer> auto DownloadChannel::Step(Transfer transfer) {
+    auto result = transfer();
+    step_end_ = PauseClock::now();
+    return result;
+}
 
 bool DownloadChannel::Send(uint8_t command, const FrameParams& params, int accepted_pause_ms) {
     return Send(BuildFrame(command, params), accepted_pause_ms);
@@ -8,7 +16,7 @@ bool DownloadChannel::Send(uint8_t command, const FrameParams& params, int accep
 
 bool DownloadChannel::Send(const Frame& plain, int accepted_pause_ms) {
     ++tally_.frames;
-    const bool accepted = link_.SendFrame(plain, accepted_pause_ms);
+    const bool accepted = Step([&] { return link_.SendFrame(plain, accepted_pause_ms); });
     if (accepted) {
         tally_.pause_ms += accepted_pause_ms;
     } else {
@@ -19,7 +27,7 @@ bool DownloadChannel::Send(const Frame& plain, int accepted_pause_ms) {
 
 FrameReply DownloadChannel::Read(const Frame& request) {
     ++tally_.frames;
-    FrameReply reply = link_.ReadFrame(request);
+    FrameReply reply = Step([&] { return link_.ReadFrame(request); });
     if (!reply.ok) {
         ++tally_.refused_frames;
     }
@@ -28,7 +36,7 @@ FrameReply DownloadChannel::Read(const Frame& request) {
 
 bool DownloadChannel::Write(const DataPacket& packet) {
     ++tally_.packets;
-    const bool written = link_.WritePacket(packet);
+    const bool written = Step([&] { return link_.WritePacket(packet); });
     if (!written) {
         ++tally_.refused_packets;
     }
@@ -37,7 +45,9 @@ bool DownloadChannel::Write(const DataPacket& packet) {
 
 void DownloadChannel::Pause(int milliseconds) {
     tally_.pause_ms += milliseconds;
-    link_.Pause(milliseconds);
+    const PauseClock::time_point start = step_end_.value_or(PauseClock::now());
+    link_.PauseFrom(start, milliseconds);
+    step_end_ = start + std::chrono::milliseconds(std::max(milliseconds, 0));
 }
 
 } // namespace mousecfg

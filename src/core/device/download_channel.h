@@ -6,6 +6,7 @@
 #include "device/device_link.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace mousecfg {
 
@@ -35,12 +36,18 @@ class DownloadChannel {
     bool Send(const Frame& plain, int accepted_pause_ms = kAcceptedFramePauseMs);
     FrameReply Read(const Frame& request);
     bool Write(const DataPacket& packet);
-    // A pause the sequence takes whatever the device answered.
+    // A pause the sequence takes whatever the device answered. It counts from
+    // the end of the step before it (a transfer, or the pause it follows), so
+    // pauses in a row end at the sum of their lengths, not later.
     void Pause(int milliseconds);
 
   private:
+    // Runs one transfer of the sequence and notes when it ended.
+    template <typename Transfer> auto Step(Transfer transfer);
+
     DeviceLink& link_;
     WireTally tally_;
+    std::optional<PauseClock::time_point> step_end_; // none before the first step
 };
 
 } // namespace mousecfg

@@ -67,7 +67,7 @@ struct LoadedStores {
 
 class StoreFiles {
   public:
-    explicit StoreFiles(std::filesystem::path data_folder = ProgramPath("Data"),
+    explicit StoreFiles(std::filesystem::path data_folder = DataFolder(),
                         FileWriteFn write = WriteAllToFd);
 
     const std::filesystem::path& folder() const { return folder_; }

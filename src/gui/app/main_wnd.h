@@ -28,6 +28,8 @@ class QStackedWidget;
 
 namespace mousecfg {
 
+class AppSettings;
+class CMenuWnd;
 class CProfileBar;
 
 inline constexpr char kMainWindowClassName[] = "Mouse Driver";
@@ -71,6 +73,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void ReloadPages() override;
     void RequestDownload() override;
     bool DeviceUsable() const override;
+    PointerHost HostPointer() const override;
     Status SaveProfiles() override;
     void ReportSaveFailure(const Status& status) override;
 
@@ -79,7 +82,9 @@ class CMainWnd : public WindowImplBase, public PageContext {
     CSettingPage& Page(PageId id) { return *pages_[static_cast<std::size_t>(id)]; }
     CProfileBar& ProfileBar() { return *profile_bar_; }
     CTrayIcon& Tray() { return tray_; }
+    AppSettings& Settings() { return *settings_; }
     CDPIMsg* DpiOverlay() const { return dpi_msg_; }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
 
   protected:
     QString GetSkinFile() const override { return QStringLiteral("main.xml"); }
@@ -110,6 +115,14 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void SetStatePill(const QString& text_key, const QString& state);
     void ShowApplyRunning(bool running);
     void ShowApplied();
+    void UpdateTray();
+    // The title bar's "skin" and "setting" buttons, and the tray notice
+    // (main_wnd_settings.cpp).
+    void ToggleTheme();
+    void OpenSettings();
+    void NoteStillRunning();
+    void AddTrayProfiles(CMenuWnd& menu);
+    void SwitchProfile(int index);
 
     bool OnTray(const WindowMessage& message);
     bool OnMenuCommand(const WindowMessage& message);
@@ -130,14 +143,17 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void OpenWebsite();
 
     std::unique_ptr<UserDialogs> dialogs_;
+    std::unique_ptr<AppSettings> settings_;
     SettingPages pages_;
     DeviceDescription description_;
     std::unique_ptr<StoreFiles> store_;
     LoadedStores stores_;
+    std::unique_ptr<PointerSettings> pointer_; // used by the worker: outlives device_
     std::unique_ptr<DeviceSession> device_;
     std::unique_ptr<CProfileBar> profile_bar_;
     CTrayIcon tray_;
     QIcon logo_;
+    QIcon absent_logo_;
     QPointer<CDPIMsg> dpi_msg_;
     QTimer dpi_timer_; // timer 52
     QTimer pill_timer_;

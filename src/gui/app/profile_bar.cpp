@@ -26,11 +26,6 @@
 namespace mousecfg {
 namespace {
 
-QString ProfileName(const ProfileRecord& profile) {
-    return QString::fromStdU16String(
-        ReadName(std::span<const char16_t, kNameUnits>(profile.profile_name)));
-}
-
 // A file as a message names it: its name, not its whole path.
 QString FileShownName(const QString& path) {
     return QFileInfo(path).fileName();
@@ -50,6 +45,11 @@ MessageText Destructive(const char* message_key, const QString& name, const char
 }
 
 } // namespace
+
+QString ProfileName(const ProfileRecord& profile) {
+    return QString::fromStdU16String(
+        ReadName(std::span<const char16_t, kNameUnits>(profile.profile_name)));
+}
 
 FileFilter ProfileFileFilter() {
     return {QStringLiteral("Profile Data"), QStringLiteral("*.pbin;*.PBIN"),

@@ -15,6 +15,7 @@ namespace mousecfg {
 
 class PageContext;
 struct FileFilter;
+struct ProfileRecord;
 struct MessageText;
 enum class ImportFault;
 
@@ -33,6 +34,8 @@ inline constexpr char kNameTooLongKey[] = "name_too_long_text"; // %1 the limit
 
 // "Profile Data", *.pbin;*.PBIN, saved as .pbin.
 FileFilter ProfileFileFilter();
+// A profile's name as the bar shows it.
+QString ProfileName(const ProfileRecord& profile);
 
 class CProfileBar {
   public:
@@ -43,6 +46,9 @@ class CProfileBar {
     void Fill();
     // The combo chose row `index`.
     void Select(int index);
+    // Selects row `index` in the combo and makes it the current profile, as
+    // choosing it in the combo does.
+    void SelectItem(int index);
     // Clicks of the bar's buttons; other names are ignored.
     void OnClick(const QString& name);
     // The name box lost the focus (`control` is the control that did).
@@ -56,8 +62,6 @@ class CProfileBar {
     void Export();
 
   private:
-    // Selects row `index` in the combo and makes it the current profile.
-    void SelectItem(int index);
     void AddItem(const QString& name);
     QString CurrentName() const;
     static MessageText ImportFailure(const QString& file, ImportFault fault);

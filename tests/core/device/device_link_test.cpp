@@ -1,5 +1,6 @@
 #include "device/device_link.h"
 #include "device/device_status.h"
+#include "device/download_channel.h"
 #include "fake_device.h"
 
 #include <gmock/gmock.h>
@@ -98,6 +99,46 @@ TEST_F(DeviceLinkTest, AbsentLibraryFailsEverythingWithoutPausing) {
     EXPECT_FALSE(link.OpenReportDevice());
     EXPECT_THAT(sleeper_.pauses(), IsEmpty());
     EXPECT_THAT(Fake().Calls(), IsEmpty());
+}
+
+// Notes where each pause of a sequence begins, without waiting.
+class StartNotingSleeper final : public Sleeper {
+  public:
+    void SleepMs(int milliseconds) override { SleepFrom(PauseClock::now(), milliseconds); }
+    void SleepFrom(PauseClock::time_point start, int milliseconds) override {
+        pauses.push_back({start, milliseconds});
+    }
+    std::vector<std::pair<PauseClock::time_point, int>> pauses;
+};
+
+// A pause counts from the end of the step before it: the transfer it follows,
+// or the end the pause before it asked for, so pauses in a row never add the
+// sleeps' own lateness. Nothing ever starts before the transfer returned.
+TEST_F(DeviceLinkTest, ChannelPausesCountFromTheStepBefore) {
+    StartNotingSleeper noting;
+    DeviceLink link(library_, Description(false), noting);
+    DownloadChannel channel(link);
+    const auto before_first = PauseClock::now();
+    channel.Pause(5); // nothing sent yet: from now
+    const auto before_send = PauseClock::now();
+    channel.Send(0x0C, {}, 0);
+    const auto after_send = PauseClock::now();
+    channel.Pause(10);
+    channel.Pause(20);
+    channel.Write({});
+    const auto after_write = PauseClock::now();
+    channel.Pause(30);
+
+    using std::chrono::milliseconds;
+    ASSERT_EQ(noting.pauses.size(), 4u);
+    EXPECT_GE(noting.pauses[0].first, before_first);
+    EXPECT_LE(noting.pauses[0].first, before_send);
+    EXPECT_GE(noting.pauses[1].first, before_send);
+    EXPECT_LE(noting.pauses[1].first, after_send);
+    EXPECT_EQ(noting.pauses[2].first, noting.pauses[1].first + milliseconds(10));
+    EXPECT_GT(noting.pauses[3].first, after_send);
+    EXPECT_LE(noting.pauses[3].first, after_write);
+    EXPECT_EQ(channel.tally().pause_ms, 65);
 }
 
 // Two threads each send sequences of three frames; no sequence may be split
