@@ -91,6 +91,32 @@ TEST_F(MousectlReliability, NamesAreCheckedAlikeByEveryCommand) {
     EXPECT_EQ(Invoke("make-default --sensor -1 -o " + Path("n.pbin")).exit_code, 1);
 }
 
+// Records of the right size with every byte at an extreme: what is shown is
+// computed without overflow (the sanitizer build would stop on one).
+TEST_F(MousectlReliability, ExtremeValuesAreShownWithoutOverflow) {
+    for (const std::uint8_t fill : {0x7F, 0x80, 0xFF}) {
+        SCOPED_TRACE(fill);
+        WriteFileBytes(Path("odd.pbin"), std::vector<std::uint8_t>(sizeof(ProfileRecord), fill));
+        WriteFileBytes(Path("odd.mbins"), std::vector<std::uint8_t>(2 * sizeof(MacroRecord), fill));
+        WriteFileBytes(Path("odd.gbins"), std::vector<std::uint8_t>(2 * sizeof(GunRecord), fill));
+        for (const char* file : {"odd.pbin", "odd.mbins", "odd.gbins"}) {
+            for (const char* form : {"", " --json"}) {
+                const CommandRun run = Invoke("inspect " + Path(file) + form);
+                // A profile is shown as it is; odd macro and gun records are
+                // what an import refuses, and inspect says so.
+                EXPECT_EQ(run.exit_code, std::string(file) == "odd.pbin" ? 0 : 1)
+                    << file << form << "\n"
+                    << run.err;
+                EXPECT_FALSE(run.out.empty());
+            }
+        }
+    }
+    const std::vector<std::uint8_t> odd(sizeof(ProfileRecord), 0x7F);
+    fs::create_directories(home_.path() / "Data");
+    WriteFileBytes(home_.path() / "Data" / "profile.bin", odd);
+    EXPECT_TRUE(Has(Expect0("show").out, "active stage: 2139062144")); // 0x7F7F7F7F + 1
+}
+
 TEST_F(MousectlReliability, HelpIsAskedForInTheUsualWays) {
     const std::pair<const char*, const char*> asked[] = {
         {"-h", "usage: mousectl COMMAND"},

@@ -81,7 +81,12 @@ int32_t ReadVersionByte(const IniFile& ini, const char* key) {
 } // namespace
 
 DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
-    const IniFile ini = IniFile::Load(folder / "Data.ini");
+    return ReadDeviceDescription(IniFile::Load(folder / "Data.ini"),
+                                 folder / "Data" / "Default.pbin");
+}
+
+DeviceDescription ReadDeviceDescription(const IniFile& ini,
+                                        const std::filesystem::path& default_profile) {
     DeviceDescription description;
 
     ScanNumberInto(ini, "VID", "%04x", description.vendor_id);
@@ -91,7 +96,9 @@ DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
     ScanNumberInto(ini, "Distance_Min", "%02x", description.lift_off_min);
     ScanNumberInto(ini, "Distance_Max", "%02x", description.lift_off_max);
     ReadFixedButtons(ini, description);
-    ReadDefaultProfile(folder / "Data" / "Default.pbin", description.MutableDefaultProfile());
+    if (!default_profile.empty()) {
+        ReadDefaultProfile(default_profile, description.MutableDefaultProfile());
+    }
     ReadPassword(ini, description);
     description.expected_firmware_high = ReadVersionByte(ini, "Ver_H");
     description.expected_firmware_low = ReadVersionByte(ini, "Ver_L");

@@ -77,4 +77,10 @@ struct DeviceDescription {
 // value it had. Writes the expected firmware version to the debug trace.
 DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder = ProgramFolder());
 
+class IniFile;
+// The same from a description already read, in the same order; the
+// factory-default profile from `default_profile` (none when empty).
+DeviceDescription ReadDeviceDescription(const IniFile& ini,
+                                        const std::filesystem::path& default_profile);
+
 } // namespace mousecfg
