@@ -55,6 +55,7 @@ class ProfileBarTest : public AppFixture {
     }
     // The names profile.bin holds now.
     QStringList SavedNames() const {
+        window_->WaitForSaves();
         const LoadedStores saved = StoreFiles(Path("Data").toStdString()).LoadAll(3335, u"Profile");
         QStringList names;
         for (const ProfileRecord& p : saved.profiles)
