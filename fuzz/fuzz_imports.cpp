@@ -37,7 +37,9 @@ void ImportInto(const std::filesystem::path& file, bool folder_file, bool select
     Record item = Kind::kKind.new_item();
     WriteName(item.folder_name, u"Games");
     WriteName(item.*Kind::kKind.item_name, u"reload");
-    std::vector<Record> records = {FolderRecord<Record>(u"Games"), item};
+    RecordList<Record> records;
+    records.push_back(FolderRecord<Record>(u"Games"));
+    records.push_back(item);
     ProfileList profiles(1, MakeDefaultRecord(3335));
     profiles[0].buttons[3].macro_index = 1;
     profiles[0].buttons[4].gun_index = 1;
@@ -55,7 +57,8 @@ void ImportInto(const std::filesystem::path& file, bool folder_file, bool select
         return;
     }
     Require(records.size() == before + change->records_added);
-    Require(RecordsProblem<Record>(library.records()).empty());
+    const std::vector<Record> stored(library.records().begin(), library.records().end());
+    Require(RecordsProblem<Record>(stored).empty());
     const auto folders = library.FolderNames();
     Require(std::find(folders.begin(), folders.end(), change->folder) != folders.end());
     Require(change->index && *change->index < records.size());

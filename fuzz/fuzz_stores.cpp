@@ -47,7 +47,7 @@ template <class Record> Record Item(bool folder) {
     return record;
 }
 
-template <class Record> void ListLibrary(std::vector<Record>& records, LoadedStores& stores) {
+template <class Record> void ListLibrary(RecordList<Record>& records, LoadedStores& stores) {
     const StoreFiles store(ScratchFolder() / "Data");
     const FolderLibrary<Record> library(records, stores.profiles,
                                         stores.index.current_profile_index, store);

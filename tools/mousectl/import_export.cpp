@@ -93,16 +93,21 @@ int RunImport(const Args& args) {
         return Fail("cannot tell what " + file.string() +
                     " holds: expected a .pbin, .mbin, .mbins, .gbin or .gbins file");
     }
-    return WithStores([&](StoreSession& session) {
-        if (extension == ".pbin") {
-            return ImportProfileFile(session, file);
-        }
-        const bool folder_file = !takes_folder;
-        if (extension.starts_with(".m")) {
-            return ImportLibraryFile<MacroRecord>(session, file, folder_file, folder);
-        }
-        return ImportLibraryFile<GunRecord>(session, file, folder_file, folder);
-    });
+    // An import appends to one list and touches no other.
+    const StoreParts parts{extension == ".pbin", extension.starts_with(".m"),
+                           extension.starts_with(".g")};
+    return WithStores(
+        [&](StoreSession& session) {
+            if (extension == ".pbin") {
+                return ImportProfileFile(session, file);
+            }
+            const bool folder_file = !takes_folder;
+            if (extension.starts_with(".m")) {
+                return ImportLibraryFile<MacroRecord>(session, file, folder_file, folder);
+            }
+            return ImportLibraryFile<GunRecord>(session, file, folder_file, folder);
+        },
+        StoreUse::kChange, parts);
 }
 
 // Where the export goes (see ExportTarget); an existing file is replaced only

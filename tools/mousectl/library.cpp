@@ -12,6 +12,9 @@
 
 #include <iostream>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mousectl {
@@ -23,13 +26,23 @@ std::string Text(std::u16string_view name) {
     return Utf16ToUtf8(name);
 }
 
+// The stores a command on one library reads whole: that library, and the
+// profiles when the change may touch their buttons.
+template <class Record> StoreParts LibraryParts(bool with_profiles) {
+    StoreParts parts{with_profiles, false, false};
+    (std::is_same_v<Record, MacroRecord> ? parts.macros : parts.guns) = true;
+    return parts;
+}
+
 // For the kind word "macro" or "gun": opens the stores and runs
 // `run.template operator()<Record>(library, session)` on that library.
-template <class Run> int WithLibrary(const std::string& word, Run run) {
+template <class Run> int WithLibrary(const std::string& word, bool with_profiles, Run run) {
     const auto open = [&]<class Record>() {
-        return WithStores([&](StoreSession& session) {
-            return run.template operator()<Record>(LibraryOf<Record>(session), session);
-        });
+        return WithStores(
+            [&](StoreSession& session) {
+                return run.template operator()<Record>(LibraryOf<Record>(session), session);
+            },
+            StoreUse::kChange, LibraryParts<Record>(with_profiles));
     };
     if (word == "macro") {
         return open.template operator()<MacroRecord>();
@@ -48,22 +61,36 @@ template <class Record> std::string ItemText(const LibraryChange& change) {
     return Word<Record>() + " " + Text(change.folder) + "/" + Text(change.name);
 }
 
-template <class Record> void PrintLibrary(const FolderLibrary<Record>& library, bool json) {
-    const auto records = library.records();
-    const std::vector<std::u16string> listed = library.FolderNames();
-    const auto is_listed = [&](const Record& record) {
-        for (const std::u16string& folder : listed) {
-            if (EqualIgnoringCase(folder, ReadName(record.folder_name))) {
-                return true;
-            }
+// Items per folder and the listed folders (those with a folder record), by
+// the folder name's case-folded key: one pass over the library.
+struct FolderCensus {
+    std::unordered_map<std::u32string, std::size_t> items;
+    std::unordered_set<std::u32string> listed;
+};
+
+template <class Record> FolderCensus TakeCensus(const RecordList<Record>& records) {
+    FolderCensus census;
+    for (const Record& record : records) {
+        std::u32string key = CaseFoldedKey(ReadName(record.folder_name));
+        if (record.is_folder != 0) {
+            census.listed.insert(std::move(key));
+        } else {
+            ++census.items[std::move(key)];
         }
-        return false;
-    };
+    }
+    return census;
+}
+
+template <class Record> void PrintLibrary(const FolderLibrary<Record>& library, bool json) {
+    const RecordList<Record>& records = library.records();
+    const FolderCensus census = TakeCensus(records);
     std::vector<std::string> folders;
     std::vector<std::string> items;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Record& record = records[i];
-        const std::size_t count = library.ItemIndices(ReadName(record.folder_name)).size();
+        const std::u32string key = CaseFoldedKey(ReadName(record.folder_name));
+        const auto counted = census.items.find(key);
+        const std::size_t count = counted == census.items.end() ? 0 : counted->second;
         if (record.is_folder != 0) {
             folders.push_back(JsonObject()
                                   .Add("index", static_cast<std::int64_t>(i))
@@ -79,7 +106,8 @@ template <class Record> void PrintLibrary(const FolderLibrary<Record>& library, 
         items.push_back(RecordJson(record, i, false));
         if (!json) {
             std::cout << i << ":   " << Summary(record)
-                      << (is_listed(record) ? "" : " (its folder is not listed)") << "\n";
+                      << (census.listed.count(key) != 0 ? "" : " (its folder is not listed)")
+                      << "\n";
         }
     }
     if (json) {
@@ -103,7 +131,7 @@ template <class Record> int RunList(const Args& args) {
             PrintLibrary(LibraryOf<Record>(session), args.flag("--json"));
             return 0;
         },
-        StoreUse::kLook);
+        StoreUse::kLook, LibraryParts<Record>(false));
 }
 
 int RunAddFolder(const Args& args) {
@@ -115,15 +143,16 @@ int RunAddFolder(const Args& args) {
     if (!name.ok()) {
         return Fail(name.error());
     }
-    return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-        auto change = library.AddFolder(*name);
-        if (!change.ok()) {
-            return Fail(change.error());
-        }
-        std::cout << "added " << Word<Record>() << " folder " << Text(change->folder) << " (index "
-                  << *change->index << ")\n";
-        return 0;
-    });
+    return WithLibrary(
+        words[0], false, [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
+            auto change = library.AddFolder(*name);
+            if (!change.ok()) {
+                return Fail(change.error());
+            }
+            std::cout << "added " << Word<Record>() << " folder " << Text(change->folder)
+                      << " (index " << *change->index << ")\n";
+            return 0;
+        });
 }
 
 int RunAdd(const Args& args) {
@@ -135,14 +164,16 @@ int RunAdd(const Args& args) {
     if (!name.ok()) {
         return Fail(name.error());
     }
-    return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-        auto change = library.AddItem(Utf8ToUtf16(words[1]), *name);
-        if (!change.ok()) {
-            return Fail(change.error());
-        }
-        std::cout << "added " << ItemText<Record>(*change) << " (index " << *change->index << ")\n";
-        return 0;
-    });
+    return WithLibrary(words[0], false,
+                       [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
+                           auto change = library.AddItem(Utf8ToUtf16(words[1]), *name);
+                           if (!change.ok()) {
+                               return Fail(change.error());
+                           }
+                           std::cout << "added " << ItemText<Record>(*change) << " (index "
+                                     << *change->index << ")\n";
+                           return 0;
+                       });
 }
 
 // The library index of FOLDER/NAME, or the message saying there is none.
@@ -161,27 +192,28 @@ int RunDelete(const Args& args) {
     if (words.size() != 2 && words.size() != 3) {
         return Fail("usage: mousectl delete macro|gun FOLDER [NAME]");
     }
-    return WithLibrary(words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-        if (words.size() == 2) {
-            auto change = library.DeleteFolder(Utf8ToUtf16(words[1]));
+    return WithLibrary(
+        words[0], true, [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
+            if (words.size() == 2) {
+                auto change = library.DeleteFolder(Utf8ToUtf16(words[1]));
+                if (!change.ok()) {
+                    return Fail(change.error());
+                }
+                std::cout << "deleted " << Word<Record>() << " folder " << Text(change->folder)
+                          << " (" << change->records_removed << " records)\n";
+                return 0;
+            }
+            auto index = FindItem(library, words[1], words[2]);
+            if (!index.ok()) {
+                return Fail(index.error());
+            }
+            auto change = library.DeleteItem(*index);
             if (!change.ok()) {
                 return Fail(change.error());
             }
-            std::cout << "deleted " << Word<Record>() << " folder " << Text(change->folder) << " ("
-                      << change->records_removed << " records)\n";
+            std::cout << "deleted " << ItemText<Record>(*change) << " (index " << *index << ")\n";
             return 0;
-        }
-        auto index = FindItem(library, words[1], words[2]);
-        if (!index.ok()) {
-            return Fail(index.error());
-        }
-        auto change = library.DeleteItem(*index);
-        if (!change.ok()) {
-            return Fail(change.error());
-        }
-        std::cout << "deleted " << ItemText<Record>(*change) << " (index " << *index << ")\n";
-        return 0;
-    });
+        });
 }
 
 int RunRename(const Args& args) {
@@ -194,7 +226,7 @@ int RunRename(const Args& args) {
         return Fail(checked.error());
     }
     return WithLibrary(
-        words[0], [&]<class Record>(FolderLibrary<Record>& library, StoreSession& session) {
+        words[0], true, [&]<class Record>(FolderLibrary<Record>& library, StoreSession& session) {
             const std::u16string& new_name = *checked;
             Result<LibraryChange> change = Error{};
             std::string before;

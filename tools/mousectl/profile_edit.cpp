@@ -38,7 +38,7 @@ int EditProfile(const Args& args, const ProfileEdit& edit) {
         const auto line = edit(edited, scope);
         if (!line)
             return Fail(line.error() + "; nothing was changed");
-        std::vector<ProfileRecord> profiles = session.loaded.profiles;
+        ProfileList profiles = session.loaded.profiles;
         profiles[*index] = edited;
         if (Status saved = session.store.SaveProfiles(profiles); !saved)
             return Fail(saved.error());

@@ -1,7 +1,8 @@
 // mousectl show: the current profile from the stores in the program folder,
-// loaded the way the program loads them (a missing profile list gets its
-// first profile), without writing anything. A damaged store is reported and
-// makes the exit code 1.
+// as the program would load it (a missing profile list gets its first
+// profile), without writing anything. Only Data.bin and the current record
+// are read, whatever the number of profiles; the other stores are only looked
+// at. A damaged store is reported and makes the exit code 1.
 
 #include "command.h"
 #include "config/device_description.h"
@@ -16,30 +17,35 @@ namespace {
 
 using namespace mousecfg;
 
-int Show(const Args& args, const LoadedStores& stores) {
-    const DeviceDescription description = LoadDeviceDescription();
-    const auto index = static_cast<std::size_t>(stores.index.current_profile_index);
-    const ProfileRecord& profile = stores.profiles[index];
+void Show(const Args& args, const CurrentProfileLook& look, std::int32_t sensor_id) {
+    const auto index = static_cast<std::size_t>(look.index.current_profile_index);
     if (args.flag("--json")) {
         std::cout << JsonObject()
                          .Add("profile", static_cast<std::int64_t>(index))
-                         .Add("profiles", static_cast<std::int64_t>(stores.profiles.size()))
-                         .AddRaw("current", ProfileView(profile, description.sensor_id).Json())
+                         .Add("profiles", static_cast<std::int64_t>(look.profile_count))
+                         .AddRaw("current", ProfileView(look.profile, sensor_id).Json())
                          .str()
                   << "\n";
-        return 0;
+        return;
     }
-    std::cout << "profile " << index + 1 << " of " << stores.profiles.size() << "\n";
-    ProfileView(profile, description.sensor_id).Print(std::cout);
-    return 0;
+    std::cout << "profile " << index + 1 << " of " << look.profile_count << "\n";
+    ProfileView(look.profile, sensor_id).Print(std::cout);
 }
 
 int RunShow(const Args& args) {
     if (!args.positional().empty()) {
         return Fail("show takes no arguments besides --json");
     }
-    return WithStores([&](StoreSession& session) { return Show(args, session.loaded); },
-                      StoreUse::kLook);
+    if (!ListStoresReadable(StoreUse::kLook)) {
+        return 1;
+    }
+    const std::int32_t sensor_id = LoadDeviceDescription().sensor_id;
+    const CurrentProfileLook look = StoreFiles().LookAtCurrentProfile(sensor_id, u"Profile");
+    for (const std::string& problem : look.problems) {
+        std::cerr << "mousectl: " << problem << "\n";
+    }
+    Show(args, look, sensor_id);
+    return look.problems.empty() ? 0 : 1;
 }
 
 } // namespace

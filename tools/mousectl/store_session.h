@@ -13,7 +13,9 @@
 namespace mousectl {
 
 struct StoreSession {
-    explicit StoreSession(mousecfg::StoreAccess access);
+    // `parts`: the lists the command works on; the others are only looked at
+    // (see StoreParts), so a command costs what its own lists cost.
+    explicit StoreSession(mousecfg::StoreAccess access, const mousecfg::StoreParts& parts = {});
 
     mousecfg::StoreFiles store;
     mousecfg::LoadedStores loaded;
@@ -28,15 +30,20 @@ enum class StoreUse {
     kLook,   // only shows them: a damaged store makes the exit code 1 after the output
 };
 
+// Says on stderr (and returns false) when a list store is there but cannot be
+// read: saving over it would lose what it holds, and showing defaults in its
+// place would mislead. Nothing is read yet; the files are only opened.
+bool ListStoresReadable(StoreUse use);
+
 // Loads the stores and reports what went wrong on the way to stderr. Returns
-// null (after the message) when a store is there but cannot be read: saving
-// over it would lose what it holds, and showing defaults in its place would
-// mislead.
-std::unique_ptr<StoreSession> OpenStores(StoreUse use = StoreUse::kChange);
+// null (after the message) when a store is there but cannot be read.
+std::unique_ptr<StoreSession> OpenStores(StoreUse use = StoreUse::kChange,
+                                         const mousecfg::StoreParts& parts = {});
 
 // Runs `run(session)` on the loaded stores; 1 when they could not be loaded.
-template <class Run> int WithStores(Run run, StoreUse use = StoreUse::kChange) {
-    const auto session = OpenStores(use);
+template <class Run>
+int WithStores(Run run, StoreUse use = StoreUse::kChange, const mousecfg::StoreParts& parts = {}) {
+    const auto session = OpenStores(use, parts);
     if (!session) {
         return 1;
     }

@@ -70,7 +70,51 @@ bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes) {
     return platform::WriteAll(fd, bytes);
 }
 
+namespace {
+
+// Pieces at least this long are written as they lie; shorter ones are
+// gathered into a buffer of up to kGatherBytes first, whole pieces only.
+constexpr std::size_t kDirectPieceBytes = 32 * 1024;
+constexpr std::size_t kGatherBytes = 1024 * 1024;
+
+bool WritePieces(int fd, std::span<const std::span<const std::uint8_t>> pieces,
+                 const FileWriteFn& write) {
+    if (pieces.empty()) {
+        return write(fd, {});
+    }
+    std::vector<std::uint8_t> gathered;
+    const auto flush = [&] {
+        const bool written = gathered.empty() || write(fd, gathered);
+        gathered.clear();
+        return written;
+    };
+    for (const std::span<const std::uint8_t> piece : pieces) {
+        if (piece.size() >= kDirectPieceBytes) {
+            if (!flush() || !write(fd, piece)) {
+                return false;
+            }
+            continue;
+        }
+        if (gathered.size() + piece.size() > kGatherBytes && !flush()) {
+            return false;
+        }
+        if (gathered.capacity() == 0) {
+            gathered.reserve(kGatherBytes);
+        }
+        gathered.insert(gathered.end(), piece.begin(), piece.end());
+    }
+    return flush();
+}
+
+} // namespace
+
 Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          const FileWriteFn& write) {
+    return SaveFileAtomically(path, std::span(&bytes, 1), write);
+}
+
+Status SaveFileAtomically(const std::filesystem::path& path,
+                          std::span<const std::span<const std::uint8_t>> pieces,
                           const FileWriteFn& write) {
     std::filesystem::path temporary;
     const int fd = CreateTemporary(path, temporary);
@@ -86,7 +130,7 @@ Status SaveFileAtomically(const std::filesystem::path& path, std::span<const std
         }
     };
     errno = 0;
-    if (!write(fd, bytes)) {
+    if (!WritePieces(fd, pieces, write)) {
         fail("write");
     } else if (!platform::FlushToDisk(fd)) {
         fail("flush");
@@ -126,27 +170,73 @@ int RemoveStaleTemporaries(const std::filesystem::path& path) {
     return removed;
 }
 
-Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status)) {
-        return Error{"cannot read " + path.string() + ": it is a folder"};
-    }
-    // A pipe or device would block the open or never end; only files are read.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return Error{"cannot read " + path.string() + ": it is not a regular file"};
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+Result<ReadableFile> ReadableFile::Open(const std::filesystem::path& path) {
+    const int handle = platform::OpenForReading(path);
+    if (handle < 0) {
         return Error{Describe("open", path, errno)};
     }
-    std::vector<std::uint8_t> bytes;
-    std::array<char, 1 << 16> chunk;
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + file.gcount());
+    platform::FileFacts facts;
+    std::string problem;
+    if (!platform::DescribeFile(handle, facts)) {
+        problem = Describe("read", path, errno);
+    } else if (facts.folder) {
+        problem = "cannot read " + path.string() + ": it is a folder";
+    } else if (!facts.regular) {
+        // A pipe or device could block or never end; only files are read.
+        problem = "cannot read " + path.string() + ": it is not a regular file";
     }
-    if (file.bad()) {
-        return Error{"cannot read " + path.string()};
+    if (!problem.empty()) {
+        platform::CloseFile(handle);
+        return Error{problem};
+    }
+    return ReadableFile(path, handle, facts.size);
+}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)), size_(other.size_) {
+}
+
+ReadableFile::~ReadableFile() {
+    if (handle_ >= 0) {
+        platform::CloseFile(handle_);
+    }
+}
+
+Status ReadableFile::ReadAll(std::span<const std::span<std::uint8_t>> pieces) {
+    std::uint64_t wanted = 0;
+    for (const auto& piece : pieces) {
+        wanted += piece.size();
+    }
+    const std::int64_t got = platform::ReadPieces(handle_, pieces);
+    if (got < 0) {
+        return Error{Describe("read", path_, errno)};
+    }
+    if (static_cast<std::uint64_t>(got) != wanted) {
+        return Error{"cannot read " + path_.string() + ": it ended early"};
+    }
+    return Status::Ok();
+}
+
+Status ReadableFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    const std::int64_t got = platform::ReadAt(handle_, offset, bytes);
+    if (got < 0) {
+        return Error{Describe("read", path_, errno)};
+    }
+    if (static_cast<std::uint64_t>(got) != bytes.size()) {
+        return Error{"cannot read " + path_.string() + ": it ended early"};
+    }
+    return Status::Ok();
+}
+
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+    auto file = ReadableFile::Open(path);
+    if (!file.ok()) {
+        return Error{file.error()};
+    }
+    std::vector<std::uint8_t> bytes(file->size());
+    const std::span<std::uint8_t> whole(bytes);
+    if (Status read = file->ReadAll(std::span(&whole, 1)); !read.ok()) {
+        return Error{read.error()};
     }
     return bytes;
 }

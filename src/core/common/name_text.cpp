@@ -227,4 +227,13 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return left.done() && right.done();
 }
 
+std::u32string CaseFoldedKey(std::u16string_view name) {
+    std::u32string key;
+    key.reserve(name.size());
+    for (CodePoints points(name); !points.done();) {
+        key.push_back(FoldCase(points.next()));
+    }
+    return key;
+}
+
 } // namespace mousecfg

@@ -48,5 +48,8 @@ char32_t FoldCase(char32_t code_point);
 
 // True when both names have the same code points after FoldCase.
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
+// The name with every code point folded: two names are equal ignoring case
+// exactly when their keys are equal, so a key can index a map of names.
+std::u32string CaseFoldedKey(std::u16string_view name);
 
 } // namespace mousecfg

@@ -26,6 +26,22 @@ bool WriteAll(int handle, std::span<const std::uint8_t> bytes);
 // Waits until what was written to `handle` is on the disk.
 bool FlushToDisk(int handle);
 bool CloseFile(int handle);
+// Opens `path` for reading; a pipe or a device never blocks the open.
+int OpenForReading(const std::filesystem::path& path);
+// What an open file is, as the open file itself tells it (no second look at
+// the path, which may name another file by now).
+struct FileFacts {
+    bool regular = false; // a plain file
+    bool folder = false;
+    std::uint64_t size = 0;
+};
+bool DescribeFile(int handle, FileFacts& facts);
+// Fills `pieces` in order from the file's position until they are full or
+// the file ends. Returns the bytes read, or -1.
+std::int64_t ReadPieces(int handle, std::span<const std::span<std::uint8_t>> pieces);
+// Reads into `bytes` from `offset` on; returns the bytes read (fewer at the
+// end of the file), or -1.
+std::int64_t ReadAt(int handle, std::uint64_t offset, std::span<std::uint8_t> bytes);
 // Renames `from` over `to` in one step.
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 void RemoveFile(const std::filesystem::path& path);

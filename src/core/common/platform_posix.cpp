@@ -6,12 +6,16 @@
 
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -43,6 +47,76 @@ bool FlushToDisk(int handle) {
 
 bool CloseFile(int handle) {
     return ::close(handle) == 0;
+}
+
+int OpenForReading(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+bool DescribeFile(int handle, FileFacts& facts) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) {
+        return false;
+    }
+    facts.regular = S_ISREG(status.st_mode);
+    facts.folder = S_ISDIR(status.st_mode);
+    facts.size = facts.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
+    return true;
+}
+
+// readv, IOV_MAX pieces at a time; a piece read in part is finished before
+// the next call takes the pieces after it.
+std::int64_t ReadPieces(int handle, std::span<const std::span<std::uint8_t>> pieces) {
+    std::int64_t total = 0;
+    std::vector<iovec> batch;
+    std::size_t next = 0;
+    std::size_t done_in_next = 0; // bytes of pieces[next] already read
+    while (next < pieces.size()) {
+        batch.clear();
+        for (std::size_t i = next; i < pieces.size() && batch.size() < IOV_MAX; ++i) {
+            const std::size_t skip = i == next ? done_in_next : 0;
+            batch.push_back({pieces[i].data() + skip, pieces[i].size() - skip});
+        }
+        const ssize_t got = ::readv(handle, batch.data(), static_cast<int>(batch.size()));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break; // the end of the file
+        }
+        total += got;
+        auto left = static_cast<std::size_t>(got);
+        while (next < pieces.size() && left >= pieces[next].size() - done_in_next) {
+            left -= pieces[next].size() - done_in_next;
+            done_in_next = 0;
+            ++next;
+        }
+        done_in_next += left;
+    }
+    return total;
+}
+
+std::int64_t ReadAt(int handle, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    std::int64_t total = 0;
+    while (!bytes.empty()) {
+        const ssize_t got = ::pread(handle, bytes.data(), bytes.size(),
+                                    static_cast<off_t>(offset + static_cast<std::uint64_t>(total)));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += got;
+        bytes = bytes.subspan(static_cast<std::size_t>(got));
+    }
+    return total;
 }
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {

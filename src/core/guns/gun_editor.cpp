@@ -108,7 +108,7 @@ int BulletCountOfItem(int item) {
     return std::clamp(item + 1, 1, kGunBulletCount);
 }
 
-void GunEditor::Load(std::span<const GunRecord> records, std::optional<std::size_t> index) {
+void GunEditor::Load(const RecordList<GunRecord>& records, std::optional<std::size_t> index) {
     gun_.reset();
     open_ = false;
     bullet_count_ = 0;

@@ -59,7 +59,7 @@ class GunEditor {
     // Loads the gun at `index` of `records`; no index, one beyond the list or
     // a folder row leaves no current gun. A locked gun becomes the current gun
     // but is not copied: the editor shows nothing of it.
-    void Load(std::span<const GunRecord> records, std::optional<std::size_t> index);
+    void Load(const RecordList<GunRecord>& records, std::optional<std::size_t> index);
 
     // The current gun's store index.
     std::optional<std::size_t> Gun() const { return gun_; }

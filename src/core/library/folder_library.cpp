@@ -19,13 +19,14 @@ std::string Quoted(std::u16string_view name) {
     return "\"" + Utf16ToUtf8(name) + "\"";
 }
 
-Renumbered RenumberReferences(std::span<ProfileRecord> profiles, std::int32_t ButtonEntry::*member,
+Renumbered RenumberReferences(ProfileList& profiles, std::int32_t ButtonEntry::*member,
                               std::span<const std::size_t> removed, std::size_t old_size,
                               std::int32_t interest_index) {
     Renumbered result;
+    const ProfileList& look = profiles;
     for (std::size_t p = 0; p < profiles.size(); ++p) {
-        for (ButtonEntry& entry : profiles[p].buttons) {
-            const std::int32_t index = entry.*member;
+        for (int slot = 0; slot < kButtonCount; ++slot) {
+            const std::int32_t index = look[p].buttons[slot].*member;
             if (index < 0 || static_cast<std::size_t>(index) >= old_size) {
                 continue;
             }
@@ -37,7 +38,7 @@ Renumbered RenumberReferences(std::span<ProfileRecord> profiles, std::int32_t Bu
             if (now == index) {
                 continue;
             }
-            entry.*member = now;
+            profiles[p].buttons[slot].*member = now; // only a profile that changes is copied
             result.any = true;
             result.interest |= static_cast<std::int64_t>(p) == interest_index;
         }
@@ -45,7 +46,7 @@ Renumbered RenumberReferences(std::span<ProfileRecord> profiles, std::int32_t Bu
     return result;
 }
 
-bool AnyReference(std::span<const ProfileRecord> profiles, std::int32_t ButtonEntry::*member,
+bool AnyReference(const ProfileList& profiles, std::int32_t ButtonEntry::*member,
                   std::int32_t index) {
     return std::any_of(profiles.begin(), profiles.end(), [&](const ProfileRecord& profile) {
         return std::any_of(std::begin(profile.buttons), std::end(profile.buttons),

@@ -39,9 +39,9 @@ template <class Record> struct LibraryKind {
     ExchangeFileKind folder_file;
     Record (*new_item)(); // a fresh item as the add operation appends it
     // Refreshes or withdraws an item in every profile's buttons.
-    bool (*walk)(std::span<ProfileRecord> profiles, std::span<const Record> library,
-                 std::int32_t index, std::int32_t interest_index, bool withdrawing);
-    Status (StoreFiles::*save)(std::span<const Record> records) const;
+    bool (*walk)(ProfileList& profiles, const RecordList<Record>& library, std::int32_t index,
+                 std::int32_t interest_index, bool withdrawing);
+    Status (StoreFiles::*save)(const RecordList<Record>& records) const;
 };
 template <class Record> struct RecordKind;
 
@@ -68,10 +68,10 @@ template <class Record> class FolderLibrary {
 
     // A view on state the caller owns: the library, the profiles whose button
     // entries refer to it, the current profile's index and the store folder.
-    FolderLibrary(std::vector<Record>& records, ProfileList& profiles,
+    FolderLibrary(RecordList<Record>& records, ProfileList& profiles,
                   const std::int32_t& current_profile_index, const StoreFiles& store);
 
-    std::span<const Record> records() const { return records_; }
+    const RecordList<Record>& records() const { return records_; }
 
     // -- Questions ---------------------------------------------------------
 
@@ -139,6 +139,9 @@ template <class Record> class FolderLibrary {
                         bool protect) const;
 
   private:
+    // The records for reading (a reference member is not const in a const
+    // function, and writing access would copy a shared record).
+    const RecordList<Record>& Stored() const { return records_; }
     Result<std::u16string> StoredFolder(std::u16string_view folder) const;
     Status CheckItemIndex(std::size_t index) const;
     Result<LibraryChange> ItemChange(std::size_t index) const;
@@ -150,9 +153,9 @@ template <class Record> class FolderLibrary {
                                  LibraryChange change);
     void RefreshInProfiles(std::size_t index, LibraryChange& change);
     // Saves `records` (and `profiles`, when given) and takes them over.
-    Status Commit(std::vector<Record> records, ProfileList* profiles);
+    Status Commit(RecordList<Record> records, ProfileList* profiles);
 
-    std::vector<Record>& records_;
+    RecordList<Record>& records_;
     ProfileList& profiles_;
     const std::int32_t& current_profile_index_;
     const StoreFiles& store_;

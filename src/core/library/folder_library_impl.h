@@ -44,12 +44,12 @@ struct Renumbered {
 // library of `old_size` records: an entry that referred to a later record
 // follows it to its new index, one that referred to a removed record gets -1.
 // Indices that named no record before stay as they are.
-Renumbered RenumberReferences(std::span<ProfileRecord> profiles, std::int32_t ButtonEntry::*member,
+Renumbered RenumberReferences(ProfileList& profiles, std::int32_t ButtonEntry::*member,
                               std::span<const std::size_t> removed, std::size_t old_size,
                               std::int32_t interest_index);
 
 // True if an entry of some profile refers to `index`.
-bool AnyReference(std::span<const ProfileRecord> profiles, std::int32_t ButtonEntry::*member,
+bool AnyReference(const ProfileList& profiles, std::int32_t ButtonEntry::*member,
                   std::int32_t index);
 
 template <class Record> std::u16string ItemNameOf(const Record& record) {
@@ -60,15 +60,13 @@ template <class Record> bool InFolder(const Record& record, std::u16string_view 
     return EqualIgnoringCase(ReadName(record.folder_name), folder);
 }
 
-template <class Record>
-bool FolderExistsIn(std::span<const Record> records, std::u16string_view name) {
+template <class Record> bool FolderExistsIn(const auto& records, std::u16string_view name) {
     return std::any_of(records.begin(), records.end(),
                        [&](const Record& record) { return InFolder(record, name); });
 }
 
 template <class Record>
-bool ItemExistsIn(std::span<const Record> records, std::u16string_view folder,
-                  std::u16string_view name) {
+bool ItemExistsIn(const auto& records, std::u16string_view folder, std::u16string_view name) {
     return std::any_of(records.begin(), records.end(), [&](const Record& record) {
         return InFolder(record, folder) && EqualIgnoringCase(ItemNameOf(record), name);
     });
@@ -84,7 +82,7 @@ template <class Record> Record FolderRecord(std::u16string_view name) {
 } // namespace folder_library_detail
 
 template <class Record>
-FolderLibrary<Record>::FolderLibrary(std::vector<Record>& records, ProfileList& profiles,
+FolderLibrary<Record>::FolderLibrary(RecordList<Record>& records, ProfileList& profiles,
                                      const std::int32_t& current_profile_index,
                                      const StoreFiles& store)
     : records_(records), profiles_(profiles), current_profile_index_(current_profile_index),
@@ -130,7 +128,7 @@ template <class Record>
 std::vector<std::size_t> FolderLibrary<Record>::ItemIndices(std::u16string_view folder) const {
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].is_folder == 0 && folder_library_detail::InFolder(records_[i], folder)) {
+        if (Stored()[i].is_folder == 0 && folder_library_detail::InFolder(Stored()[i], folder)) {
             indices.push_back(i);
         }
     }
@@ -141,7 +139,7 @@ template <class Record>
 std::vector<std::size_t> FolderLibrary<Record>::FolderMembers(std::u16string_view folder) const {
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (folder_library_detail::InFolder(records_[i], folder)) {
+        if (folder_library_detail::InFolder(Stored()[i], folder)) {
             indices.push_back(i);
         }
     }
@@ -152,7 +150,7 @@ template <class Record>
 std::optional<std::size_t> FolderLibrary<Record>::FindItem(std::u16string_view folder,
                                                            std::u16string_view name) const {
     for (const std::size_t i : ItemIndices(folder)) {
-        if (EqualIgnoringCase(folder_library_detail::ItemNameOf(records_[i]), name)) {
+        if (EqualIgnoringCase(folder_library_detail::ItemNameOf(Stored()[i]), name)) {
             return i;
         }
     }
@@ -190,7 +188,7 @@ Result<std::u16string> FolderLibrary<Record>::StoredFolder(std::u16string_view f
 }
 
 template <class Record> Status FolderLibrary<Record>::CheckItemIndex(std::size_t index) const {
-    if (index < records_.size() && records_[index].is_folder == 0) {
+    if (index < records_.size() && Stored()[index].is_folder == 0) {
         return Status::Ok();
     }
     return Error{"there is no " + std::string(Kind::kKind.item_word) + " at index " +
@@ -204,8 +202,8 @@ Result<LibraryChange> FolderLibrary<Record>::ItemChange(std::size_t index) const
         return Error{valid.error()};
     }
     LibraryChange change;
-    change.folder = ReadName(records_[index].folder_name);
-    change.name = folder_library_detail::ItemNameOf(records_[index]);
+    change.folder = ReadName(Stored()[index].folder_name);
+    change.name = folder_library_detail::ItemNameOf(Stored()[index]);
     change.index = index;
     return change;
 }
@@ -281,7 +279,7 @@ Result<LibraryChange> FolderLibrary<Record>::AddItem(std::u16string_view folder,
 template <class Record>
 Result<LibraryChange> FolderLibrary<Record>::Append(const std::vector<Record>& added,
                                                     LibraryChange change) {
-    std::vector<Record> records = records_;
+    RecordList<Record> records = records_;
     records.insert(records.end(), added.begin(), added.end());
     if (Status saved = Commit(std::move(records), nullptr); !saved.ok()) {
         return Error{saved.error()};
@@ -310,10 +308,10 @@ Result<LibraryChange> FolderLibrary<Record>::RenameFolder(std::u16string_view fo
     if (*accepted == *stored) {
         return change;
     }
-    std::vector<Record> records = records_;
-    for (Record& record : records) {
-        if (folder_library_detail::InFolder(record, *stored)) {
-            WriteName(record.folder_name, *accepted);
+    RecordList<Record> records = records_;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (folder_library_detail::InFolder(Stored()[i], *stored)) {
+            WriteName(records[i].folder_name, *accepted);
         }
     }
     if (Status saved = Commit(std::move(records), nullptr); !saved.ok()) {
@@ -340,13 +338,13 @@ Result<LibraryChange> FolderLibrary<Record>::RenameItem(std::size_t index,
     if (*accepted == old_name) {
         return change;
     }
-    std::vector<Record> records = records_;
+    RecordList<Record> records = records_;
     WriteName(records[index].*Kind::kKind.item_name, *accepted);
     if (Status saved = Commit(std::move(records), nullptr); !saved.ok()) {
         return Error{saved.error()};
     }
     change.changed = true;
-    if (records_[index].locked == 0) {
+    if (Stored()[index].locked == 0) {
         RefreshInProfiles(index, change);
     }
     return change;
@@ -360,10 +358,10 @@ Result<LibraryChange> FolderLibrary<Record>::StoreEdited(std::size_t index,
         return item;
     }
     LibraryChange change = std::move(*item);
-    if (records_[index].locked != 0) {
+    if (Stored()[index].locked != 0) {
         return change;
     }
-    std::vector<Record> records = records_;
+    RecordList<Record> records = records_;
     edit(records[index]);
     if (Status saved = Commit(std::move(records), nullptr); !saved.ok()) {
         return Error{saved.error()};
@@ -405,12 +403,8 @@ Result<LibraryChange> FolderLibrary<Record>::DeleteFolder(std::u16string_view fo
 template <class Record>
 Result<LibraryChange> FolderLibrary<Record>::Remove(std::vector<std::size_t> indices, bool withdraw,
                                                     LibraryChange change) {
-    std::vector<Record> records;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (!std::binary_search(indices.begin(), indices.end(), i)) {
-            records.push_back(records_[i]);
-        }
-    }
+    RecordList<Record> records = records_;
+    records.erase_indices(indices);
     ProfileList profiles = profiles_;
     if (withdraw) {
         for (const std::size_t index : indices) {
@@ -431,7 +425,7 @@ Result<LibraryChange> FolderLibrary<Record>::Remove(std::vector<std::size_t> ind
 }
 
 template <class Record>
-Status FolderLibrary<Record>::Commit(std::vector<Record> records, ProfileList* profiles) {
+Status FolderLibrary<Record>::Commit(RecordList<Record> records, ProfileList* profiles) {
     if (Status saved = (store_.*Kind::kKind.save)(records); !saved.ok()) {
         return saved;
     }
@@ -542,7 +536,7 @@ Status FolderLibrary<Record>::ExportItem(std::size_t index, const std::filesyste
     if (Status valid = CheckItemIndex(index); !valid.ok()) {
         return valid;
     }
-    Record copy = records_[index];
+    Record copy = Stored()[index];
     if (protect) {
         copy.locked = 1;
     }
@@ -567,7 +561,7 @@ Status FolderLibrary<Record>::ExportFolder(std::u16string_view folder,
     }
     std::vector<Record> copies;
     for (const std::size_t index : FolderMembers(*stored)) {
-        copies.push_back(records_[index]);
+        copies.push_back(Stored()[index]);
         if (protect) {
             copies.back().locked = 1;
         }

@@ -9,7 +9,7 @@ namespace mousecfg {
 namespace {
 
 template <class Record>
-const Record* RecordAt(std::span<const Record> library, std::int32_t index) {
+const Record* RecordAt(const RecordList<Record>& library, std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= library.size()) {
         return nullptr;
     }
@@ -18,21 +18,21 @@ const Record* RecordAt(std::span<const Record> library, std::int32_t index) {
 
 // Calls `update(entry, slot)` for every entry whose index field (chosen by
 // `member`) equals `index`; reports whether the profile at `interest_index`
-// had one.
+// had one. Profiles without such an entry are only read.
 template <class Update>
-bool ForEachAssigned(std::span<ProfileRecord> profiles, std::int32_t ButtonEntry::*member,
-                     std::int32_t index, std::int32_t interest_index, Update update) {
+bool ForEachAssigned(ProfileList& profiles, std::int32_t ButtonEntry::*member, std::int32_t index,
+                     std::int32_t interest_index, Update update) {
     if (index < 0) {
         return false; // -1 is every unassigned entry: withdrawing it would reset them all
     }
     bool touched_interest = false;
     for (std::size_t p = 0; p < profiles.size(); ++p) {
+        const ProfileList& look = profiles;
         for (int slot = 0; slot < kButtonCount; ++slot) {
-            ButtonEntry& entry = profiles[p].buttons[slot];
-            if (entry.*member != index) {
+            if (look[p].buttons[slot].*member != index) {
                 continue;
             }
-            update(entry, slot);
+            update(profiles[p].buttons[slot], slot);
             if (static_cast<std::int64_t>(p) == interest_index) {
                 touched_interest = true;
             }
@@ -47,7 +47,7 @@ void CopyName(char16_t (&to)[kNameUnits], const char16_t (&from)[kNameUnits]) {
 
 } // namespace
 
-bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles, std::span<const MacroRecord> library,
+bool WithdrawOrRefreshMacro(ProfileList& profiles, const RecordList<MacroRecord>& library,
                             std::int32_t macro_index, std::int32_t interest_index,
                             bool withdrawing) {
     const MacroRecord* macro = withdrawing ? nullptr : RecordAt(library, macro_index);
@@ -65,7 +65,7 @@ bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles, std::span<const M
                            });
 }
 
-bool WithdrawOrRefreshGun(std::span<ProfileRecord> profiles, std::span<const GunRecord> library,
+bool WithdrawOrRefreshGun(ProfileList& profiles, const RecordList<GunRecord>& library,
                           std::int32_t gun_index, std::int32_t interest_index, bool withdrawing) {
     const GunRecord* gun = RecordAt(library, gun_index);
     return ForEachAssigned(profiles, &ButtonEntry::gun_index, gun_index, interest_index,

@@ -6,10 +6,9 @@
 
 #include "model/gun_record.h"
 #include "model/macro_record.h"
-#include "model/profile_record.h"
+#include "model/profile_list.h"
 
 #include <cstdint>
-#include <span>
 
 namespace mousecfg {
 
@@ -20,14 +19,14 @@ namespace mousecfg {
 // `macro_index` are left as they are). Returns true when an entry of the
 // profile at `interest_index` matched (the caller redraws its button page).
 // A negative index names no library record and touches no entry.
-bool WithdrawOrRefreshMacro(std::span<ProfileRecord> profiles, std::span<const MacroRecord> library,
+bool WithdrawOrRefreshMacro(ProfileList& profiles, const RecordList<MacroRecord>& library,
                             std::int32_t macro_index, std::int32_t interest_index,
                             bool withdrawing);
 
 // The same walk over `gun_index`. Refreshing copies the bullet count, the loop
 // byte, the bullets and the name; unlike the macro walk, a gun index with no
 // record behind it leaves the entries untouched.
-bool WithdrawOrRefreshGun(std::span<ProfileRecord> profiles, std::span<const GunRecord> library,
+bool WithdrawOrRefreshGun(ProfileList& profiles, const RecordList<GunRecord>& library,
                           std::int32_t gun_index, std::int32_t interest_index, bool withdrawing);
 
 } // namespace mousecfg

@@ -28,7 +28,11 @@ std::size_t AppendFirstProfile(ProfileList& profiles, std::int32_t sensor_id,
 }
 
 std::int32_t ValidProfileIndex(const ProfileList& profiles, std::int32_t index) {
-    return index >= 0 && static_cast<std::size_t>(index) < profiles.size() ? index : 0;
+    return ValidProfileIndex(profiles.size(), index);
+}
+
+std::int32_t ValidProfileIndex(std::size_t count, std::int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < count ? index : 0;
 }
 
 } // namespace mousecfg

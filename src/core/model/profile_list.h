@@ -4,6 +4,7 @@
 // `current_profile_index`.
 
 #include "model/profile_record.h"
+#include "model/record_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace mousecfg {
 
-using ProfileList = std::vector<ProfileRecord>;
+using ProfileList = RecordList<ProfileRecord>;
 
 // True when a profile of the list has this name, ignoring case.
 bool ProfileNameExists(const ProfileList& profiles, std::u16string_view name);
@@ -25,7 +26,9 @@ bool ProfileNameExists(const ProfileList& profiles, std::u16string_view name);
 std::size_t AppendFirstProfile(ProfileList& profiles, std::int32_t sensor_id,
                                std::u16string_view profile_text);
 
-// `index` when it names an element of the list, otherwise 0.
+// `index` when it names an element of the list (of `count` profiles),
+// otherwise 0.
 std::int32_t ValidProfileIndex(const ProfileList& profiles, std::int32_t index);
+std::int32_t ValidProfileIndex(std::size_t count, std::int32_t index);
 
 } // namespace mousecfg

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace mousecfg {
@@ -69,30 +70,102 @@ bool Readable(const std::filesystem::path& path) {
     return std::ifstream(path, std::ios::binary).is_open();
 }
 
-template <class Record> struct LoadedRecords {
-    std::vector<Record> records;
-    bool unreadable = false; // present but could not be read: not to be overwritten at start
+// What loading found of a store file and the problems it reports.
+struct StoreProblems {
+    std::vector<std::string>& problems;
+    std::vector<std::string>* unreadable; // names of stores present but unreadable
+};
+
+void NoteUnreadable(const std::filesystem::path& path, const std::string& error,
+                    const StoreProblems& report) {
+    report.problems.push_back(error);
+    if (report.unreadable != nullptr) {
+        report.unreadable->push_back(path.filename().string());
+    }
+}
+
+// A list's store opened and sized: whole records in it, or unreadable (present
+// but not to be read, and not to be overwritten at start). Missing is neither.
+template <class Record> struct OpenedRecords {
+    std::optional<ReadableFile> file;
+    std::size_t count = 0;
+    bool unreadable = false;
 };
 
 template <class Record>
-LoadedRecords<Record> LoadRecords(const std::filesystem::path& path, LoadedStores& stores) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes.ok()) {
+OpenedRecords<Record> OpenRecords(const std::filesystem::path& path, const StoreProblems& report) {
+    OpenedRecords<Record> opened;
+    auto file = ReadableFile::Open(path);
+    if (!file.ok()) {
         std::error_code error;
-        const bool present = std::filesystem::exists(path, error);
-        if (present) {
-            stores.problems.push_back(bytes.error());
-            stores.unreadable.push_back(path.filename().string());
+        opened.unreadable = std::filesystem::exists(path, error);
+        if (opened.unreadable) {
+            NoteUnreadable(path, file.error(), report);
         }
-        return {{}, present};
+        return opened;
     }
-    if (HasPartialRecord<Record>(bytes->size())) {
-        stores.problems.push_back(path.string() + " ends in a partial record of " +
-                                  std::to_string(bytes->size() % sizeof(Record)) +
+    const std::uint64_t size = file->size();
+    if (HasPartialRecord<Record>(size)) {
+        report.problems.push_back(path.string() + " ends in a partial record of " +
+                                  std::to_string(size % sizeof(Record)) +
                                   " bytes; it was left out, and the file is kept as a damaged copy "
                                   "before it is next saved");
     }
-    return {RecordsFromBytes<Record>(*bytes), false};
+    opened.count = static_cast<std::size_t>(size / sizeof(Record));
+    opened.file.emplace(std::move(*file));
+    return opened;
+}
+
+template <class Record> struct LoadedRecords {
+    RecordList<Record> records;
+    std::size_t count = 0;   // whole records in the file, read or not
+    bool unreadable = false; // present but could not be read: not to be overwritten at start
+};
+
+// Reads the whole records of a store straight into the list's records, in
+// one pass over the file; with `read` false the file is only looked at.
+template <class Record>
+LoadedRecords<Record> LoadRecords(const std::filesystem::path& path, bool read,
+                                  const StoreProblems& report) {
+    OpenedRecords<Record> opened = OpenRecords<Record>(path, report);
+    LoadedRecords<Record> loaded{{}, opened.count, opened.unreadable};
+    if (!read || !opened.file) {
+        return loaded;
+    }
+    const auto pieces = loaded.records.AppendUnfilled(opened.count);
+    if (Status whole = opened.file->ReadAll(pieces); !whole.ok()) {
+        loaded.records.clear();
+        loaded.count = 0;
+        loaded.unreadable = true;
+        NoteUnreadable(path, whole.error(), report);
+    }
+    return loaded;
+}
+
+// Data.bin's pair; `whole` false when the file is missing, short or unreadable.
+CurrentIndexRecord LoadIndex(const std::filesystem::path& path, const StoreProblems& report,
+                             bool& whole) {
+    CurrentIndexRecord index;
+    auto bytes = ReadWholeFile(path);
+    std::error_code error;
+    if (bytes.ok() && bytes->size() != sizeof(CurrentIndexRecord)) {
+        report.problems.push_back(path.string() + " has " + std::to_string(bytes->size()) +
+                                  " bytes, but it holds exactly " +
+                                  std::to_string(sizeof(CurrentIndexRecord)));
+    } else if (!bytes.ok() && std::filesystem::exists(path, error)) {
+        NoteUnreadable(path, bytes.error(), report);
+    }
+    whole = bytes.ok() && bytes->size() >= sizeof(CurrentIndexRecord);
+    if (whole) {
+        std::memcpy(&index, bytes->data(), sizeof(CurrentIndexRecord));
+    }
+    return index;
+}
+
+void TraceProblems(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+        DebugTrace("store: %s\r\n", problem.c_str());
+    }
 }
 
 void NoteFailure(const Status& status, std::vector<std::string>& problems) {
@@ -107,35 +180,24 @@ StoreFiles::StoreFiles(std::filesystem::path data_folder, FileWriteFn write)
     : folder_(std::move(data_folder)), write_(std::move(write)) {}
 
 LoadedStores StoreFiles::LoadAll(std::int32_t sensor_id, std::u16string_view profile_text,
-                                 StoreAccess access) const {
+                                 StoreAccess access, const StoreParts& parts) const {
     LoadedStores stores;
     auto& problems = stores.problems;
+    const StoreProblems report{problems, &stores.unreadable};
     const bool writes = access == StoreAccess::kReadWrite;
 
-    const std::filesystem::path index_path = PathOf(kIndexFileName);
-    auto index_bytes = ReadWholeFile(index_path);
-    std::error_code error;
-    if (index_bytes.ok() && index_bytes->size() != sizeof(CurrentIndexRecord)) {
-        problems.push_back(index_path.string() + " has " + std::to_string(index_bytes->size()) +
-                           " bytes, but it holds exactly " +
-                           std::to_string(sizeof(CurrentIndexRecord)));
-    } else if (!index_bytes.ok() && std::filesystem::exists(index_path, error)) {
-        problems.push_back(index_bytes.error());
-        stores.unreadable.push_back(std::string(kIndexFileName));
-    }
-    const bool index_whole = index_bytes.ok() && index_bytes->size() >= sizeof(CurrentIndexRecord);
-    if (index_whole) {
-        std::memcpy(&stores.index, index_bytes->data(), sizeof(CurrentIndexRecord));
-    }
+    bool index_whole = false;
+    stores.index = LoadIndex(PathOf(kIndexFileName), report, index_whole);
 
-    auto profiles = LoadRecords<ProfileRecord>(PathOf(kProfileFileName), stores);
+    auto profiles = LoadRecords<ProfileRecord>(PathOf(kProfileFileName), parts.profiles, report);
     stores.profiles = std::move(profiles.records);
-    const bool first_profile = stores.profiles.empty();
+    const bool first_profile = profiles.count == 0;
     if (first_profile) {
         AppendFirstProfile(stores.profiles, sensor_id, profile_text);
     }
-    stores.macros = LoadRecords<MacroRecord>(PathOf(kMacroFileName), stores).records;
-    stores.guns = LoadRecords<GunRecord>(PathOf(kGunFileName), stores).records;
+    const std::size_t profile_count = first_profile ? 1 : profiles.count;
+    stores.macros = LoadRecords<MacroRecord>(PathOf(kMacroFileName), parts.macros, report).records;
+    stores.guns = LoadRecords<GunRecord>(PathOf(kGunFileName), parts.guns, report).records;
 
     if (writes) {
         for (const std::string_view name :
@@ -160,11 +222,40 @@ LoadedStores StoreFiles::LoadAll(std::int32_t sensor_id, std::u16string_view pro
     }
 
     stores.index.current_profile_index =
-        ValidProfileIndex(stores.profiles, stores.index.current_profile_index);
-    for (const std::string& problem : problems) {
-        DebugTrace("store: %s\r\n", problem.c_str());
-    }
+        ValidProfileIndex(profile_count, stores.index.current_profile_index);
+    TraceProblems(problems);
     return stores;
+}
+
+CurrentProfileLook StoreFiles::LookAtCurrentProfile(std::int32_t sensor_id,
+                                                    std::u16string_view profile_text) const {
+    CurrentProfileLook look;
+    const StoreProblems report{look.problems, nullptr};
+    bool index_whole = false;
+    look.index = LoadIndex(PathOf(kIndexFileName), report, index_whole);
+    auto profiles = OpenRecords<ProfileRecord>(PathOf(kProfileFileName), report);
+    look.profile_count = profiles.count;
+    look.index.current_profile_index =
+        ValidProfileIndex(profiles.count, look.index.current_profile_index);
+    if (profiles.count > 0) {
+        const auto at = static_cast<std::uint64_t>(look.index.current_profile_index);
+        const std::span record(reinterpret_cast<std::uint8_t*>(&look.profile), sizeof look.profile);
+        if (Status read = profiles.file->ReadAt(at * sizeof look.profile, record); !read.ok()) {
+            look.problems.push_back(read.error()); // as a whole read: unreadable, first profile
+            look.profile_count = 0;
+        }
+    }
+    if (look.profile_count == 0) {
+        ProfileList first;
+        AppendFirstProfile(first, sensor_id, profile_text);
+        look.profile = first.front();
+        look.profile_count = 1;
+        look.index.current_profile_index = 0;
+    }
+    OpenRecords<MacroRecord>(PathOf(kMacroFileName), report);
+    OpenRecords<GunRecord>(PathOf(kGunFileName), report);
+    TraceProblems(look.problems);
+    return look;
 }
 
 std::optional<std::string> StoreFiles::StoreFileAt(const std::filesystem::path& path) const {
@@ -185,23 +276,56 @@ std::optional<std::string> StoreFiles::StoreFileAt(const std::filesystem::path& 
     return std::nullopt;
 }
 
+namespace {
+
+std::vector<std::span<const std::uint8_t>> Images(const CurrentIndexRecord& index) {
+    return {std::span(reinterpret_cast<const std::uint8_t*>(&index), sizeof index)};
+}
+
+template <class Record>
+std::vector<std::span<const std::uint8_t>> Images(const RecordList<Record>& records) {
+    return records.Images();
+}
+
+} // namespace
+
+// A copy of the state is the snapshot: the index is 8 bytes, and a list's
+// copy shares its records.
+template <class State>
+Status StoreFiles::Save(std::string_view file_name, const State& state,
+                        SizeCheck expected_size) const {
+    if (writer_ == nullptr) {
+        return SaveFile(file_name, Images(state), expected_size);
+    }
+    writer_->Queue(file_name, [this, file_name, snapshot = state, expected_size] {
+        return SaveFile(file_name, Images(snapshot), expected_size);
+    });
+    return Status::Ok();
+}
+
+void StoreFiles::WaitUntilWritten() const {
+    if (writer_ != nullptr) {
+        writer_->WaitUntilWritten();
+    }
+}
+
 Status StoreFiles::SaveCurrentIndex(const CurrentIndexRecord& index) const {
-    return SaveFile(kIndexFileName, BytesFromRecords(std::span(&index, 1)), OneIndexRecord);
+    return Save(kIndexFileName, index, OneIndexRecord);
 }
 
-Status StoreFiles::SaveProfiles(std::span<const ProfileRecord> profiles) const {
-    return SaveFile(kProfileFileName, BytesFromRecords(profiles), WholeRecords<ProfileRecord>);
+Status StoreFiles::SaveProfiles(const ProfileList& profiles) const {
+    return Save(kProfileFileName, profiles, WholeRecords<ProfileRecord>);
 }
 
-Status StoreFiles::SaveMacros(std::span<const MacroRecord> macros) const {
-    return SaveFile(kMacroFileName, BytesFromRecords(macros), WholeRecords<MacroRecord>);
+Status StoreFiles::SaveMacros(const MacroList& macros) const {
+    return Save(kMacroFileName, macros, WholeRecords<MacroRecord>);
 }
 
-Status StoreFiles::SaveGuns(std::span<const GunRecord> guns) const {
-    return SaveFile(kGunFileName, BytesFromRecords(guns), WholeRecords<GunRecord>);
+Status StoreFiles::SaveGuns(const GunList& guns) const {
+    return Save(kGunFileName, guns, WholeRecords<GunRecord>);
 }
 
-Status StoreFiles::SaveFile(std::string_view file_name, std::span<const std::uint8_t> bytes,
+Status StoreFiles::SaveFile(std::string_view file_name, Pieces pieces,
                             SizeCheck expected_size) const {
     if (Status folder = EnsureFolder(); !folder.ok()) {
         return folder;
@@ -226,7 +350,7 @@ Status StoreFiles::SaveFile(std::string_view file_name, std::span<const std::uin
             }
         }
     }
-    return SaveFileAtomically(path, bytes, write_);
+    return SaveFileAtomically(path, pieces, write_);
 }
 
 // What could not be read may still be worth something to the user (a file

@@ -11,6 +11,8 @@
 #include "model/gun_record.h"
 #include "model/macro_record.h"
 #include "model/profile_list.h"
+#include "model/record_list.h"
+#include "model/store_writer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -50,12 +52,25 @@ enum class StoreAccess {
     kReadOnly,
 };
 
+using MacroList = RecordList<MacroRecord>;
+using GunList = RecordList<GunRecord>;
+
+// Which lists a load reads whole. A list left out is only looked at (opened
+// and sized), so its problems are reported as a whole read reports them,
+// and it stays empty in memory, except that a profile list with no record in
+// its file still gets its first profile.
+struct StoreParts {
+    bool profiles = true;
+    bool macros = true;
+    bool guns = true;
+};
+
 // Everything the stores hold after start-up.
 struct LoadedStores {
     CurrentIndexRecord index; // current_profile_index always names a profile
-    ProfileList profiles;     // never empty
-    std::vector<MacroRecord> macros;
-    std::vector<GunRecord> guns;
+    ProfileList profiles;     // never empty when read
+    MacroList macros;
+    GunList guns;
     // What went wrong on the way (unreadable files, partial records dropped,
     // saves that failed); the caller shows or traces them.
     std::vector<std::string> problems;
@@ -63,6 +78,16 @@ struct LoadedStores {
     // lists stand empty (or with the first profile) in their place; the files
     // are moved aside, never overwritten, when they are first saved.
     std::vector<std::string> unreadable;
+};
+
+// The current profile alone, for a look at it that costs the same whatever
+// the number of profiles: Data.bin and one record are read, the lists are
+// only looked at. Problems are those a whole read-only load would report.
+struct CurrentProfileLook {
+    CurrentIndexRecord index;
+    std::size_t profile_count = 0; // the first profile made in memory counts
+    ProfileRecord profile{};
+    std::vector<std::string> problems;
 };
 
 class StoreFiles {
@@ -85,25 +110,41 @@ class StoreFiles {
     // selects 0. Never creates the Data folder unless it saves; read-only
     // access never writes at all.
     LoadedStores LoadAll(std::int32_t sensor_id, std::u16string_view profile_text,
-                         StoreAccess access = StoreAccess::kReadWrite) const;
+                         StoreAccess access = StoreAccess::kReadWrite,
+                         const StoreParts& parts = {}) const;
+    // Read-only; see CurrentProfileLook.
+    CurrentProfileLook LookAtCurrentProfile(std::int32_t sensor_id,
+                                            std::u16string_view profile_text) const;
 
     Status SaveCurrentIndex(const CurrentIndexRecord& index) const;
-    Status SaveProfiles(std::span<const ProfileRecord> profiles) const;
-    Status SaveMacros(std::span<const MacroRecord> macros) const;
-    Status SaveGuns(std::span<const GunRecord> guns) const;
+    Status SaveProfiles(const ProfileList& profiles) const;
+    Status SaveMacros(const MacroList& macros) const;
+    Status SaveGuns(const GunList& guns) const;
+
+    // From now on every save takes a snapshot of what it is given, hands it
+    // to `writer` and returns at once; a failure reaches the writer's failure
+    // handler instead of the caller. Null makes saves write before they
+    // return again. The writer must outlive the saves handed to it.
+    void WriteInBackground(StoreWriter* writer) { writer_ = writer; }
+    // Returns once every save handed to the writer so far is written.
+    void WaitUntilWritten() const;
 
   private:
     // Tells whether a store of this many bytes is one the program wrote.
     using SizeCheck = bool (*)(std::uintmax_t size);
+    using Pieces = std::span<const std::span<const std::uint8_t>>;
 
-    Status SaveFile(std::string_view file_name, std::span<const std::uint8_t> bytes,
-                    SizeCheck expected_size) const;
+    // Writes now, or hands a snapshot of `state` to the writer.
+    template <class State>
+    Status Save(std::string_view file_name, const State& state, SizeCheck expected_size) const;
+    Status SaveFile(std::string_view file_name, Pieces pieces, SizeCheck expected_size) const;
     Status EnsureFolder() const;
     // Moves a store that cannot be read out of the way of the save to come.
     Status SetUnreadableAside(const std::filesystem::path& path) const;
 
     std::filesystem::path folder_;
     FileWriteFn write_;
+    StoreWriter* writer_ = nullptr;
     // Stores found unreadable by LoadAll, set aside at their first save.
     mutable std::mutex unreadable_mutex_;
     mutable std::set<std::string, std::less<>> unreadable_;

@@ -19,7 +19,8 @@ std::int32_t ClampMode(std::int32_t mode) {
     return std::clamp(mode, 0, kRepeatModeCount - 1);
 }
 
-template <class Record> const Record* ItemAt(std::span<const Record> library, std::int32_t index) {
+template <class Record>
+const Record* ItemAt(const RecordList<Record>& library, std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= library.size())
         return nullptr;
     const Record& record = library[static_cast<std::size_t>(index)];
@@ -91,7 +92,8 @@ MacroChoice MacroSelectionStart(const ButtonEntry& entry) {
 }
 
 ButtonRefusal ApplyMacroSelection(ProfileRecord& profile, int slot,
-                                  std::span<const MacroRecord> macros, const MacroChoice& choice) {
+                                  const RecordList<MacroRecord>& macros,
+                                  const MacroChoice& choice) {
     if (!IsSlot(slot))
         return ButtonRefusal::kSlotOutOfRange;
     const MacroRecord* macro = ItemAt(macros, choice.macro_index);
@@ -125,7 +127,7 @@ GunChoice GunSelectionStart(const ButtonEntry& entry) {
     return {entry.gun_index, entry.macro_mode, entry.assign_color};
 }
 
-ButtonRefusal ApplyGunSelection(ProfileRecord& profile, int slot, std::span<const GunRecord> guns,
+ButtonRefusal ApplyGunSelection(ProfileRecord& profile, int slot, const RecordList<GunRecord>& guns,
                                 const GunChoice& choice) {
     if (!IsSlot(slot))
         return ButtonRefusal::kSlotOutOfRange;

@@ -9,6 +9,7 @@
 #include "model/gun_record.h"
 #include "model/macro_record.h"
 #include "model/profile_record.h"
+#include "model/record_list.h"
 #include "settings/button_rules.h"
 
 #include <array>
@@ -83,7 +84,7 @@ MacroChoice MacroSelectionStart(const ButtonEntry& entry);
 // the limits. Then the entry takes a full copy of the macro. Refused results
 // change nothing.
 ButtonRefusal ApplyMacroSelection(ProfileRecord& profile, int slot,
-                                  std::span<const MacroRecord> macros, const MacroChoice& choice);
+                                  const RecordList<MacroRecord>& macros, const MacroChoice& choice);
 
 struct GunChoice {
     std::int32_t gun_index = -1;
@@ -98,7 +99,7 @@ struct GunChoice {
 GunChoice GunSelectionStart(const ButtonEntry& entry);
 // Accepts an OK of the gun selection: the gun must exist and be a gun row.
 // Then the entry takes a full copy of the gun and the id 121.
-ButtonRefusal ApplyGunSelection(ProfileRecord& profile, int slot, std::span<const GunRecord> guns,
+ButtonRefusal ApplyGunSelection(ProfileRecord& profile, int slot, const RecordList<GunRecord>& guns,
                                 const GunChoice& choice);
 
 } // namespace mousecfg

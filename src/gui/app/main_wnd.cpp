@@ -171,6 +171,13 @@ CMainWnd::~CMainWnd() {
     tray_.DeleteTrayIcon();
     const bool download_unsaved = downloads_pending_ > 0;
     device_.reset(); // the worker ends before the profiles it reads go
+    // The program ends once every save asked for is written; a failure now
+    // goes to the trace only.
+    if (writer_) {
+        writer_->SetFailureHandler(nullptr);
+        store_->WriteInBackground(nullptr);
+        writer_.reset();
+    }
     // A download in hand at exit has reached the mouse, but its completion
     // will never be handled: the stores take it here.
     if (download_unsaved && store_)
@@ -300,6 +307,13 @@ void CMainWnd::LoadStores() {
     store_ = std::make_unique<StoreFiles>(mousecfg::DataFolder());
     stores_ = store_->LoadAll(description_.sensor_id,
                               LangText(QStringLiteral("profile_text")).toStdU16String());
+    // From here on every save is written by the writer's thread; a failure
+    // comes back to this thread as a message.
+    writer_ = std::make_unique<StoreWriter>([this](const Status& failure) {
+        PostAppMessageTo(this,
+                         {kMsgStoreWriteFailed, 0, 0, QString::fromStdString(failure.error())});
+    });
+    store_->WriteInBackground(writer_.get());
     for (const std::string& problem : stores_.problems)
         DebugTrace("%s\r\n", problem.c_str());
     profile_bar_->Fill(); // selects the current profile, which loads the pages
@@ -396,6 +410,11 @@ Status CMainWnd::SaveProfiles() {
     if (!saved)
         ReportSaveFailure(saved);
     return saved;
+}
+
+void CMainWnd::WaitForSaves() const {
+    if (writer_)
+        writer_->WaitUntilWritten();
 }
 
 void CMainWnd::ReportSaveFailure(const Status& status) {
@@ -550,7 +569,7 @@ void CMainWnd::closeEvent(QCloseEvent* event) {
 // Application messages -------------------------------------------------------
 
 intptr_t CMainWnd::HandleCustomMessage(const WindowMessage& message, bool& handled) {
-    static constexpr std::array<MessageRoute, 10> kMessages = {{
+    static constexpr std::array<MessageRoute, 11> kMessages = {{
         {kMsgTray, &CMainWnd::OnTray},
         {kMsgMenuCommand, &CMainWnd::OnMenuCommand},
         {kMsgSecondInstance, &CMainWnd::OnSecondInstance},
@@ -561,6 +580,7 @@ intptr_t CMainWnd::HandleCustomMessage(const WindowMessage& message, bool& handl
         {kMsgDeviceEvent, &CMainWnd::OnDeviceButton},
         {kMsgDevicePresence, &CMainWnd::OnDevicePresence},
         {kMsgDownloadFinished, &CMainWnd::OnDownloadFinished},
+        {kMsgStoreWriteFailed, &CMainWnd::OnStoreWriteFailed},
     }};
     handled = false;
     if (ended_)
@@ -712,6 +732,11 @@ bool CMainWnd::OnDownloadFinished(const WindowMessage& message) {
                    tally->refused_packets, tally->packets);
         TellOnce(kDownloadRefusedKey);
     }
+    return true;
+}
+
+bool CMainWnd::OnStoreWriteFailed(const WindowMessage& message) {
+    ReportSaveFailure(Error{message.text.toStdString()});
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "config/device_description.h"
 #include "device/device_session.h"
 #include "model/store_files.h"
+#include "model/store_writer.h"
 #include "pagekit/page_context.h"
 #include "pagekit/setting_page.h"
 #include "pagekit/user_dialogs.h"
@@ -39,6 +40,9 @@ inline constexpr char kStoreUnreadableKey[] = "store_unreadable_text";
 inline constexpr char kPluginMissingKey[] = "device_plugin_missing_text";
 // How long the status pill says "applied" after a download.
 inline constexpr int kAppliedPillMs = 2000;
+// The window's own message: a save the store writer made in the background
+// failed (its error travels as the message's text).
+inline constexpr unsigned kMsgStoreWriteFailed = 1650;
 
 class CMainWnd : public WindowImplBase, public PageContext {
     Q_OBJECT
@@ -78,6 +82,9 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void ReportSaveFailure(const Status& status) override;
 
     bool DownloadRunning() const { return downloads_pending_ > 0; }
+    // Returns once every save asked for so far is on the disk (its failure,
+    // if any, is then on its way as a message).
+    void WaitForSaves() const;
     DeviceSession& Device() { return *device_; }
     CSettingPage& Page(PageId id) { return *pages_[static_cast<std::size_t>(id)]; }
     CProfileBar& ProfileBar() { return *profile_bar_; }
@@ -133,6 +140,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     bool OnDeviceButton(const WindowMessage& message);
     bool OnDevicePresence(const WindowMessage& message);
     bool OnDownloadFinished(const WindowMessage& message);
+    bool OnStoreWriteFailed(const WindowMessage& message);
     Status SaveStores();
     void TellOnce(const char* message_key);
     void CloseDpiOverlay();
@@ -147,6 +155,9 @@ class CMainWnd : public WindowImplBase, public PageContext {
     SettingPages pages_;
     DeviceDescription description_;
     std::unique_ptr<StoreFiles> store_;
+    // Writes the stores off the UI thread; goes before store_, whose saves it
+    // runs, and writes what is queued before it goes.
+    std::unique_ptr<StoreWriter> writer_;
     LoadedStores stores_;
     std::unique_ptr<PointerSettings> pointer_; // used by the worker: outlives device_
     std::unique_ptr<DeviceSession> device_;

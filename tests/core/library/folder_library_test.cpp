@@ -390,7 +390,7 @@ TYPED_TEST(FolderLibraryTest, FolderFilesGetExactlyOneFolderRecord) {
         EXPECT_EQ(this->Names(), row.expected);
         // Listed again after a restart: the folder list comes from folder records.
         const LoadedStores loaded = this->store_.LoadAll(3335, u"Profile");
-        std::vector<TypeParam> reloaded;
+        RecordList<TypeParam> reloaded;
         if constexpr (std::is_same_v<TypeParam, MacroRecord>) {
             reloaded = loaded.macros;
         } else {

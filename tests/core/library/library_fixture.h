@@ -85,7 +85,7 @@ template <class Record> class LibraryFixture : public ::testing::Test {
         ASSERT_TRUE((store_.*Kind::kKind.save)(records_).ok());
     }
 
-    static std::vector<std::string> Names(std::span<const Record> records) {
+    static std::vector<std::string> Names(const auto& records) {
         std::vector<std::string> names;
         for (const Record& record : records) {
             names.push_back(Utf16ToUtf8(ReadName(record.folder_name)) + "/" +
@@ -118,7 +118,7 @@ template <class Record> class LibraryFixture : public ::testing::Test {
 
     TempFolder home_;
     StoreFiles store_{home_.path() / "Data"};
-    std::vector<Record> records_;
+    RecordList<Record> records_;
     ProfileList profiles_;
     std::int32_t current_ = 1;
     FolderLibrary<Record> library_{records_, profiles_, current_, store_};

@@ -43,17 +43,21 @@ struct Contents {
         (void)store.SaveMacros(macros);
         (void)store.SaveGuns(guns);
     }
+    template <class Record, class List> static std::vector<std::uint8_t> BytesOf(const List& list) {
+        const std::vector<Record> records(list.begin(), list.end());
+        return BytesFromRecords(std::span<const Record>(records));
+    }
     std::vector<std::uint8_t> FileOf(const std::string& name) const {
         if (name == "Data.bin") {
             return BytesFromRecords(std::span(&index, 1));
         }
         if (name == "profile.bin") {
-            return BytesFromRecords(std::span<const ProfileRecord>(profiles));
+            return BytesOf<ProfileRecord>(profiles);
         }
         if (name == "macro.bin") {
-            return BytesFromRecords(std::span<const MacroRecord>(macros));
+            return BytesOf<MacroRecord>(macros);
         }
-        return BytesFromRecords(std::span<const GunRecord>(guns));
+        return BytesOf<GunRecord>(guns);
     }
 };
 

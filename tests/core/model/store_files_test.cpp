@@ -41,8 +41,8 @@ class Stores : public testing::Test {
     StoreFiles store() const { return StoreFiles(data()); }
 
     // Three different profiles with stale units after their names' terminators.
-    static ProfileList ThreeProfiles() {
-        ProfileList profiles;
+    static std::vector<ProfileRecord> ThreeProfiles() {
+        std::vector<ProfileRecord> profiles;
         for (int i = 0; i < 3; ++i) {
             ProfileRecord record = MakeDefaultRecord(3104);
             std::fill(std::begin(record.profile_name), std::end(record.profile_name), u'#');
@@ -302,6 +302,61 @@ TEST_F(Stores, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(Listing(), (std::vector<fs::path>{"profile.bin"})); // temporary file removed
 }
 
+// A load that leaves lists out, and the look at the current profile alone,
+// report what a whole read-only load reports and agree with it on what they
+// do read.
+TEST_F(Stores, NarrowLoadsAgreeWithAWholeLoad) {
+    const auto three = BytesFromRecords(std::span<const ProfileRecord>(ThreeProfiles()));
+    MacroRecord macro{};
+    WriteName(macro.macro_name, u"m");
+    const auto macros = BytesFromRecords(std::span<const MacroRecord>(&macro, 1));
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files;
+        bool fifo_profiles = false;
+    } cases[] = {
+        {"second of three", {{"Data.bin", {1, 0, 0, 0, 9, 0, 0, 0}}, {"profile.bin", three}}},
+        {"index outside", {{"Data.bin", {7, 0, 0, 0, 0, 0, 0, 0}}, {"profile.bin", three}}},
+        {"no profile.bin, short Data.bin", {{"Data.bin", {2}}, {"macro.bin", macros}}},
+        {"partial macro.bin",
+         {{"profile.bin", three}, {"macro.bin", std::vector<std::uint8_t>(900, 1)}}},
+        {"profile.bin not a file", {{"gun.bin", {}}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        for (const auto& [name, bytes] : c.files) {
+            WriteBytes(data() / name, bytes);
+        }
+        if (c.fifo_profiles) {
+            ASSERT_EQ(::mkfifo((data() / "profile.bin").c_str(), 0600), 0);
+        }
+        const auto whole = store().LoadAll(3335, u"Profile", StoreAccess::kReadOnly);
+        const auto narrow =
+            store().LoadAll(3335, u"Profile", StoreAccess::kReadOnly, {false, true, false});
+        const CurrentProfileLook look = store().LookAtCurrentProfile(3335, u"Profile");
+
+        EXPECT_EQ(narrow.problems, whole.problems);
+        EXPECT_EQ(narrow.unreadable, whole.unreadable);
+        EXPECT_EQ(narrow.index.current_profile_index, whole.index.current_profile_index);
+        EXPECT_EQ(BytesFromRecords(std::span<const MacroRecord>(narrow.macros.ToVector())),
+                  BytesFromRecords(std::span<const MacroRecord>(whole.macros.ToVector())));
+        EXPECT_TRUE(narrow.guns.empty());
+        // Left out, a list with records stays empty; without any it still
+        // gets the first profile.
+        EXPECT_EQ(narrow.profiles.size(), whole.profiles.size() == 3 ? 0u : 1u);
+
+        EXPECT_EQ(look.problems, whole.problems);
+        EXPECT_EQ(look.index.current_profile_index, whole.index.current_profile_index);
+        EXPECT_EQ(look.index.reserved, whole.index.reserved);
+        EXPECT_EQ(look.profile_count, whole.profiles.size());
+        const auto current = static_cast<std::size_t>(whole.index.current_profile_index);
+        EXPECT_EQ(BytesFromRecords(std::span(&look.profile, 1)),
+                  BytesFromRecords(std::span(&whole.profiles[current], 1)));
+    }
+}
+
 TEST_F(Stores, SaveIntoAFolderThatIsNotThereCreatesIt) {
     const StoreFiles nested(home_ / "a" / "Data");
     ASSERT_TRUE(nested.SaveGuns({}).ok());
@@ -313,6 +368,69 @@ TEST(AtomicFile, ReportsAFolderThatDoesNotExist) {
     const Status saved = SaveFileAtomically("/nonexistent-mousecfg/x.bin", std::span(&byte, 1));
     ASSERT_FALSE(saved.ok());
     EXPECT_NE(saved.error().find("x.bin"), std::string::npos);
+}
+
+// A file given as pieces is written whole and in order, large pieces as they
+// are and small ones gathered, and read back in pieces of other sizes; a file
+// shorter than the pieces asked for is an error, not a partial success.
+TEST(AtomicFile, PiecesRoundTripAcrossEveryBatchSize) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("mousecfg-pieces-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::vector<std::vector<std::uint8_t>> blocks;
+    for (const std::size_t size : {7, 40000, 3, 3, 70000, 1, 1024 * 1024, 5}) {
+        blocks.emplace_back(size);
+        std::generate(blocks.back().begin(), blocks.back().end(), [n = blocks.size()]() mutable {
+            return static_cast<std::uint8_t>(n++ * 31);
+        });
+    }
+    std::vector<std::span<const std::uint8_t>> pieces(blocks.begin(), blocks.end());
+    std::vector<std::uint8_t> expected;
+    for (const auto& block : blocks) {
+        expected.insert(expected.end(), block.begin(), block.end());
+    }
+    std::vector<std::size_t> write_sizes;
+    const Status saved = SaveFileAtomically(folder / "f.bin", pieces,
+                                            [&](int fd, std::span<const std::uint8_t> bytes) {
+                                                write_sizes.push_back(bytes.size());
+                                                return WriteAllToFd(fd, bytes);
+                                            });
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(ReadBytes(folder / "f.bin"), expected);
+    // 7 gathered; 40000; 3+3 gathered; 70000; 1 gathered; the large block; 5.
+    EXPECT_EQ(write_sizes, (std::vector<std::size_t>{7, 40000, 6, 70000, 1, 1024 * 1024, 5}));
+
+    // More pieces than one system call takes, and a file that ends early.
+    std::vector<std::uint8_t> back(expected.size());
+    std::vector<std::span<std::uint8_t>> small;
+    for (std::size_t at = 0; at < back.size(); at += 997) {
+        small.emplace_back(back.data() + at, std::min<std::size_t>(997, back.size() - at));
+    }
+    auto file = ReadableFile::Open(folder / "f.bin");
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file->size(), expected.size());
+    ASSERT_TRUE(file->ReadAll(small).ok());
+    EXPECT_EQ(back, expected);
+    std::vector<std::uint8_t> beyond(10);
+    const Status past_end = file->ReadAt(expected.size() - 4, beyond);
+    ASSERT_FALSE(past_end.ok());
+    EXPECT_NE(past_end.error().find("ended early"), std::string::npos) << past_end.error();
+    fs::remove_all(folder);
+}
+
+TEST(AtomicFile, OnlyRegularFilesAreRead) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("mousecfg-kinds-" + std::to_string(getpid()));
+    fs::create_directories(folder / "sub");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    for (const auto& [name, problem] :
+         {std::pair{"sub", "it is a folder"}, std::pair{"pipe", "not a regular file"},
+          std::pair{"missing", "cannot open"}}) {
+        const auto read = ReadWholeFile(folder / name);
+        ASSERT_FALSE(read.ok()) << name;
+        EXPECT_NE(read.error().find(problem), std::string::npos) << read.error();
+    }
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ MacroRecord Record(std::u16string_view folder, std::u16string_view name, bool lo
 
 class LibraryChoiceTest : public ::testing::Test {
   protected:
-    std::vector<MacroRecord> records_ = {
+    MacroList records_ = {
         Record(u"Games", u""),          Record(u"Games", u"Reload"), Record(u"Work", u""),
         Record(u"Work", u"Mail", true), Record(u"WORK", u"Paste"),   Record(u"Games", u"Fire"),
         Record(u"Gone", u"Orphan"),

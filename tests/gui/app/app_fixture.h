@@ -139,12 +139,22 @@ class AppFixture : public ::testing::Test {
         reset();
     }
 
-    // A control command to the simulated mouse; its messages are then handled.
+    // A control command to the simulated mouse; its messages are then handled
+    // and what they saved is written.
     void Control(const char* line) {
         using Fn = int (*)(const char*);
         auto control = reinterpret_cast<Fn>(dlsym(plugin_, "VMouse_Control"));
         ASSERT_NE(control, nullptr);
         ASSERT_NE(control(line), 0) << line;
+        QCoreApplication::processEvents();
+        Settle();
+    }
+
+    // The stores are written in the background: this waits until every save
+    // asked for is on the disk, and handles the message of one that failed.
+    void Settle() {
+        if (window_)
+            window_->WaitForSaves();
         QCoreApplication::processEvents();
     }
 

@@ -19,8 +19,12 @@ namespace {
 
 using DeviceTest = AppFixture;
 
+// The download has ended and the stores it saved are written.
 bool WaitForDownload(CMainWnd& window) {
-    return WaitFor([&] { return !window.DownloadRunning(); }, 20000);
+    const bool ended = WaitFor([&] { return !window.DownloadRunning(); }, 20000);
+    window.WaitForSaves();
+    QCoreApplication::processEvents();
+    return ended;
 }
 
 ProfileRecord SavedCurrentProfile(const QString& data) {

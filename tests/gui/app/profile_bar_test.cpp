@@ -56,6 +56,7 @@ class ProfileBarTest : public AppFixture {
     }
     // The names profile.bin holds now.
     QStringList SavedNames() const {
+        window_->WaitForSaves();
         const LoadedStores saved = StoreFiles(Path("Data").toStdString()).LoadAll(3335, u"Profile");
         QStringList names;
         for (const ProfileRecord& p : saved.profiles)
@@ -271,17 +272,22 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
               (MessageText{kWarningTitleKey, kImportUnreadableKey, {"gone.pbin"}}));
     // A list that cannot be saved is told as that.
     Asked().clear();
+    window_->WaitForSaves(); // saves run on the store writer's thread
     QFile::remove(Path("Data/profile.bin"));
     ASSERT_TRUE(QDir(Path("Data")).mkdir("profile.bin"));
     dialogs_->files = {Path("mine.pbin")};
     SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
+    window_->WaitForSaves();
+    EXPECT_TRUE(WaitFor([&] { return !Asked().empty(); })); // the failure comes back as a message
     EXPECT_EQ(Asked(), std::vector<QString>{kSaveFailedKey});
-    ExpectShown({"Profile1", "Profile1_1", "Profile1_2"}, 2);
+    // Saves run behind the window: the import stays in the list, the old file
+    // is untouched, and the next save writes it.
+    ExpectShown({"Profile1", "Profile1_1", "Profile1_2", "Profile1_3"}, 3);
     ASSERT_TRUE(QDir(Path("Data")).rmdir("profile.bin"));
     // Cancelled dialogs change nothing.
     SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
     SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
-    EXPECT_EQ(window_->Stores().profiles.size(), 3u);
+    EXPECT_EQ(window_->Stores().profiles.size(), 4u);
     // A file that cannot be written is reported.
     Asked().clear();
     dialogs_->files = {Path("no/such/folder/x.pbin")};

@@ -49,7 +49,7 @@ class MacroNameWndTest : public ::testing::Test {
         return outcome;
     }
 
-    std::vector<MacroRecord> records_;
+    MacroList records_;
     ProfileList profiles_{MakeDefaultRecord(3335)};
     std::int32_t current_ = 0;
     QTemporaryDir data_;
