@@ -40,6 +40,7 @@ constexpr std::array<PageTab, 5> kPageTabs = {{
     {"macro_btn", 1, -1},
     {"gun_btn", 2, -1},
 }};
+static_assert(kPageTabs.size() == kPageCount, "one tab per page, in page order");
 
 // Menu commands by item name (compared ignoring case). A name not listed is
 // an action item of the button page.
@@ -204,10 +205,32 @@ void CMainWnd::LookUpControls() {
     DebugTrace("init: controls\r\n");
 }
 
+// A page that builds when shown is initialised when it is first selected or
+// something else needs it (Page()), not at start.
 void CMainWnd::InitPages() {
-    for (auto& page : pages_)
-        page->InitPage();
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (!pages_[i]->BuildsWhenShown())
+            EnsurePageReady(i);
     DebugTrace("init: pages\r\n");
+}
+
+// A page initialised after the stores were loaded is loaded from the profile
+// at once, and its controls take their place in the Tab order.
+void CMainWnd::EnsurePageReady(std::size_t index) {
+    if (page_ready_[index])
+        return;
+    page_ready_[index] = true;
+    pages_[index]->InitPage();
+    if (store_) {
+        pages_[index]->ReloadFromProfile();
+        ArrangeTabOrder();
+    }
+}
+
+CSettingPage& CMainWnd::Page(PageId id) {
+    const auto index = static_cast<std::size_t>(id);
+    EnsurePageReady(index);
+    return *pages_[index];
 }
 
 // Keyboard ---------------------------------------------------------------------
@@ -323,8 +346,9 @@ ProfileRecord& CMainWnd::CurrentProfile() {
 }
 
 void CMainWnd::ReloadPages() {
-    for (auto& page : pages_)
-        page->ReloadFromProfile();
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (page_ready_[i])
+            pages_[i]->ReloadFromProfile();
 }
 
 void CMainWnd::RequestDownload() {
@@ -375,9 +399,11 @@ void CMainWnd::TellOnce(const char* message_key) {
 // Page selection ---------------------------------------------------------
 
 void CMainWnd::SelectPage(const QString& selector) {
-    for (const PageTab& tab : kPageTabs) {
+    for (std::size_t i = 0; i < kPageTabs.size(); ++i) {
+        const PageTab& tab = kPageTabs[i];
         if (selector != QLatin1String(tab.selector))
             continue;
+        EnsurePageReady(i); // the tabs are in page order
         if (config_tab_)
             config_tab_->setCurrentIndex(tab.config_item);
         if (main_tab_ && tab.main_item >= 0)
@@ -578,8 +604,9 @@ bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
         OnDeviceButtonEvent(message.wParam, message.lParam, CurrentProfile());
     if (!outcome.changed())
         return true;
-    for (auto& page : pages_)
-        page->OnDeviceChange(outcome);
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (page_ready_[i]) // a page built later loads the changed profile then
+            pages_[i]->OnDeviceChange(outcome);
     if (outcome.overlay_dpi_value)
         PostAppMessageTo(this, {kMsgDpiOverlay, 0, *outcome.overlay_dpi_value, {}});
     if (outcome.save_profiles)

@@ -5,6 +5,7 @@
 #include "uikit/color_palette.h"
 #include "uikit/controls.h"
 #include "uikit/language.h"
+#include "uikit/skin_image.h"
 #include "uikit/skin_list.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
 #include <cstdio>
@@ -51,14 +53,24 @@ void CollectWarning(QtMsgType type, const QMessageLogContext& context, const QSt
         g_previous_handler(type, context, text);
 }
 
+constexpr const char* kSkinPictureProperty = "bkimage";
+
 // Widgets the theme addresses by their "skin" property draw a styled
 // background even when they are plain QWidgets.
+//
+// A picture a skin gives as the property "bkimage" (a file of the skin
+// folders) is painted behind the control, and read from its file only when
+// the control is first painted: a skin with many pictures of which few show
+// at a time (the button page's highlighted mice) costs nothing until one does.
 void PrepareForTheme(QWidget* root) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
-    for (QWidget* widget : widgets)
+    for (QWidget* widget : widgets) {
         if (widget->property("skin").isValid())
             widget->setAttribute(Qt::WA_StyledBackground);
+        if (const QVariant picture = widget->property(kSkinPictureProperty); picture.isValid())
+            SetBkImage(widget, picture.toString());
+    }
 }
 
 } // namespace
@@ -110,6 +122,27 @@ QStringList SkinLoader::CustomClassNames() {
     return names;
 }
 
+namespace {
+
+// One loader for every skin, made at the first. Skins use Qt's own widgets
+// and the controls above, never a designer plug-in, so the loader is made
+// while Qt's library paths are empty: a loader otherwise loads every designer
+// plug-in installed on the machine (and the libraries they pull in, a whole
+// second UI toolkit among them) when it is made, which each start and each
+// dialog paid for.
+SkinLoader& SharedLoader() {
+    static QPointer<SkinLoader> loader;
+    if (!loader) {
+        const QStringList library_paths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        loader = new SkinLoader(QCoreApplication::instance());
+        QCoreApplication::setLibraryPaths(library_paths);
+    }
+    return *loader;
+}
+
+} // namespace
+
 Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList* warnings) {
     const QString name = SkinUiName(skin_file);
     const QString path = FindSkinFile(name);
@@ -125,7 +158,7 @@ Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList
     QStringList collected;
     g_warnings = &collected;
     g_previous_handler = qInstallMessageHandler(CollectWarning);
-    SkinLoader loader;
+    SkinLoader& loader = SharedLoader();
     loader.setWorkingDirectory(QFileInfo(path).absoluteDir());
     QWidget* root = loader.load(&file, parent);
     qInstallMessageHandler(g_previous_handler);
