@@ -183,6 +183,7 @@ void CMainWnd::InitWindow() {
     device_->BindLibrary();
     DebugTrace("init: device library %s\r\n", device_->library().present() ? "bound" : "absent");
     OpenDevice();
+    QTimer::singleShot(0, this, &CMainWnd::PrepareDpiOverlay);
 }
 
 void CMainWnd::LoadIcon() {
@@ -577,26 +578,38 @@ bool CMainWnd::OnToMacroPage(const WindowMessage& message) {
 bool CMainWnd::OnShowDpi(const WindowMessage& message) {
     const QString text = DpiOverlayText(description_.sensor_id, static_cast<int>(message.lParam));
     dpi_timer_.start();
+    PrepareDpiOverlay();
     if (dpi_msg_) {
         dpi_msg_->SetText(text);
-        return true;
+        dpi_msg_->show();
     }
-    auto* overlay = new CDPIMsg(text, this);
+    return true;
+}
+
+// The overlay is made once, hidden, when the program is first idle, and then
+// only shown and hidden: a press of the mouse's DPI button never waits for a
+// window to be built.
+void CMainWnd::PrepareDpiOverlay() {
+    if (dpi_msg_ || ended_)
+        return;
+    auto* overlay = new CDPIMsg(QString(), this);
     if (Status created = overlay->Create(QStringLiteral("DPIWnd")); !created) {
         DebugTrace("%s\r\n", created.error().c_str());
         delete overlay;
-        return true;
+        return;
     }
+    overlay->winId(); // its native window too
     dpi_msg_ = overlay;
-    overlay->show();
-    return true;
+}
+
+CDPIMsg* CMainWnd::DpiOverlay() const {
+    return dpi_msg_ && dpi_msg_->isVisible() ? dpi_msg_.data() : nullptr;
 }
 
 void CMainWnd::CloseDpiOverlay() {
     dpi_timer_.stop();
     if (dpi_msg_)
-        dpi_msg_->close(); // deletes itself
-    dpi_msg_ = nullptr;
+        dpi_msg_->hide();
 }
 
 bool CMainWnd::OnDeviceButton(const WindowMessage& message) {

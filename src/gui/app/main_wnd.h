@@ -86,7 +86,8 @@ class CMainWnd : public WindowImplBase, public PageContext {
     CSettingPage& Page(PageId id);
     CProfileBar& ProfileBar() { return *profile_bar_; }
     CTrayIcon& Tray() { return tray_; }
-    CDPIMsg* DpiOverlay() const { return dpi_msg_; }
+    // The DPI overlay while it shows, else null.
+    CDPIMsg* DpiOverlay() const;
 
   protected:
     QString GetSkinFile() const override { return QStringLiteral("main.xml"); }
@@ -130,6 +131,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     bool OnStoreWriteFailed(const WindowMessage& message);
     Status SaveStores();
     void TellOnce(const char* message_key);
+    void PrepareDpiOverlay();
     void CloseDpiOverlay();
     void OpenTrayMenu();
 
