@@ -18,6 +18,15 @@ foreach(entry ${shipped_files})
   list(APPEND shipped_outputs ${MOUSECFG_HOME_DIR}/${entry})
 endforeach()
 
+# The udev rule, which `mousectl doctor` offers to install from here.
+add_custom_command(
+  OUTPUT ${MOUSECFG_HOME_DIR}/udev/70-mousecfg.rules
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/udev/70-mousecfg.rules
+          ${MOUSECFG_HOME_DIR}/udev/70-mousecfg.rules
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/udev/70-mousecfg.rules
+  COMMENT "Program folder: udev/70-mousecfg.rules")
+list(APPEND shipped_outputs ${MOUSECFG_HOME_DIR}/udev/70-mousecfg.rules)
+
 set(default_pbin ${MOUSECFG_HOME_DIR}/Data/Default.pbin)
 set(shipped_sensor -1)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Data.ini)

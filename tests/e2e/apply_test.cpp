@@ -46,13 +46,16 @@ class ApplyTest : public ::testing::Test {
         fs::copy_file(MOUSECFG_VIRTUAL_MOUSE, home_ / "Torvane.so");
     }
 
-    ApplyRun Apply(const std::string& mouse_env = "") {
+    ApplyRun Apply(const std::string& mouse_env = "") { return Run("apply", mouse_env); }
+
+    ApplyRun Run(const std::string& arguments, const std::string& mouse_env) {
         const fs::path out = home_ / "out.txt";
         const fs::path err = home_ / "err.txt";
         const std::string command =
             "MOUSECFG_HOME='" + home_.string() + "' VMOUSE_TRACE='" + trace().string() +
-            "' VMOUSE_KEY='Qv4#tZ' VMOUSE_STATUS=a1b20cc3d4e5 " + mouse_env +
-            " '" MOUSECTL_PROGRAM "' apply >'" + out.string() + "' 2>'" + err.string() + "'";
+            "' VMOUSE_KEY='Qv4#tZ' VMOUSE_STATUS=a1b20cc3d4e5 MOUSECFG_POINTER=none " + mouse_env +
+            " '" MOUSECTL_PROGRAM "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() +
+            "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
     }
@@ -66,7 +69,8 @@ TEST_F(ApplyTest, SendsTheCurrentProfileAndSavesTheStores) {
     const ApplyRun run = Apply();
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(std::regex_match(
-        run.out, std::regex("applied profile 1 of 1: 17 frames, 8 packets, [0-9]+ ms\n")))
+        run.out, std::regex("(pointer settings .*\n)*"
+                            "applied profile 1 of 1: 17 frames, 8 packets, [0-9]+ ms\n")))
         << run.out;
     EXPECT_EQ(fs::file_size(home_ / "Data" / "Data.bin"), 8u);
     EXPECT_EQ(fs::file_size(home_ / "Data" / "profile.bin"), 59088u);
@@ -103,7 +107,8 @@ TEST_F(ApplyTest, RefusedFramesAndPacketsAreCountedAndFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.faults);
         fs::remove_all(home_ / "Data");
-        const ApplyRun run = Apply(std::string("VMOUSE_FAULTS='") + c.faults + "'");
+        const ApplyRun run =
+            Run("apply --no-pointer", std::string("VMOUSE_FAULTS='") + c.faults + "'");
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("the mouse " + std::string(c.refused) + " of profile 1"),
@@ -112,6 +117,37 @@ TEST_F(ApplyTest, RefusedFramesAndPacketsAreCountedAndFail) {
         EXPECT_EQ(fs::file_size(home_ / "Data" / "profile.bin"), 59088u);
         EXPECT_EQ(fs::file_size(home_ / "Data" / "Data.bin"), 8u);
     }
+}
+
+// status: a query that fails is an error, and the reason given fits what the
+// mouse did (the Password is blamed only when frames go in and nothing comes
+// back); extra words are refused.
+TEST_F(ApplyTest, StatusSaysWhyAQueryFailedAndFails) {
+    const struct {
+        const char* env;
+        int exit_code;
+        const char* err;
+    } cases[] = {
+        {"", 0, ""},
+        {"VMOUSE_FAULTS='fail set 1000; fail get 1000'", 1,
+         "refused the status request (was it unplugged?)"},
+        {"VMOUSE_FAULTS='fail get 1000'", 1,
+         "takes requests but answers none; does it use the Password of Data.ini?"},
+        {"VMOUSE_FAULTS='fail get 1'", 1, "did not answer its status query"},
+        {"VMOUSE_KEY='other!'", 1, "does it use the Password of Data.ini?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const ApplyRun run = Run("status", c.env);
+        EXPECT_EQ(run.exit_code, c.exit_code) << run.out << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find("device    present"), std::string::npos) << run.out;
+    }
+    const ApplyRun extra = Run("status now", "");
+    EXPECT_EQ(extra.exit_code, 1);
+    EXPECT_NE(extra.err.find("status takes no arguments"), std::string::npos) << extra.err;
+    EXPECT_EQ(Run("apply now", "").exit_code, 1);
+    EXPECT_FALSE(fs::exists(home_ / "Data"));
 }
 
 TEST_F(ApplyTest, AbsentMouseChangesNothing) {

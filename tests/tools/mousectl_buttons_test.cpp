@@ -15,7 +15,7 @@ class MousectlButtons : public MousectlTest {
   protected:
     void SetUp() override {
         MousectlTest::SetUp();
-        std::filesystem::create_directories(home_.path() / "Data"); // "show" writes nothing
+        fs::create_directories(home_.path() / "Data");
         MacroRecord folder = Folder<MacroRecord>(u"Games");
         MacroRecord reload = Folder<MacroRecord>(u"Games");
         reload.is_folder = 0;

@@ -32,7 +32,10 @@ class MousectlTest : public ::testing::Test {
 
     CommandRun Invoke(const std::string& arguments) const {
         const fs::path err = home_.path() / "stderr.txt";
-        const std::string command = "MOUSECFG_HOME='" + home_.path().string() + "' " +
+        // The desktop's pointer settings stay out of reach unless a test
+        // names a desktop itself.
+        const std::string command = "MOUSECFG_HOME='" + home_.path().string() +
+                                    "' MOUSECFG_POINTER=\"${MOUSECFG_POINTER:-none}\" " +
                                     binary_.string() + " " + arguments + " 2>'" + err.string() +
                                     "'";
         CommandRun run;

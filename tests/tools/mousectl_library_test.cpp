@@ -103,8 +103,11 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
     Expect0("add-folder macro -- -dash"); // "--" ends the options
     const auto with_dash = DataFiles();
     EXPECT_NE(with_dash, before);
-    const CommandRun same = Expect0("rename macro Games Reload RELOAD");
-    EXPECT_TRUE(Has(same.out, "nothing to do")) << same.out;
+    // Letter case alone is not changed: said, and not as a success.
+    const CommandRun same = Invoke("rename macro Games Reload RELOAD");
+    EXPECT_EQ(same.exit_code, 1);
+    EXPECT_TRUE(Has(same.err, "letter case alone is not changed")) << same.err;
+    EXPECT_TRUE(Has(Expect0("rename macro Games Reload Reload").out, "nothing to do"));
     EXPECT_EQ(DataFiles(), with_dash);
 }
 
@@ -134,9 +137,15 @@ TEST_F(MousectlLibrary, InspectDecodesActionsAndBullets) {
     gun.bullet_count = 200; // more than a record holds: only 30 are shown
     gun.bullets[29] = {-3, 7, {0, 0}, 40};
     WriteFileBytes(Path("g.gbin"), BytesFromRecords(std::span(&gun, 1)));
-    const std::string bullets = Expect0("inspect " + Path("g.gbin")).out;
+    const CommandRun held = Invoke("inspect " + Path("g.gbin"));
+    const std::string& bullets = held.out;
+    EXPECT_TRUE(Has(bullets, ": 200 bullets (30 used),")) << bullets;
     EXPECT_TRUE(Has(bullets, "    bullet 30: x -3, y 7, 40 ms\n")) << bullets;
     EXPECT_FALSE(Has(bullets, "bullet 31"));
+    // Such a file is what an import refuses: inspect says so and fails.
+    EXPECT_EQ(held.exit_code, 1);
+    EXPECT_TRUE(Has(held.err, "record 1 (gun \"/\"): bullet_count is 200")) << held.err;
+    EXPECT_EQ(Invoke("import " + Path("g.gbin")).exit_code, 1);
 }
 
 TEST_F(MousectlLibrary, DeletingKeepsTheButtonsOfEveryProfilePointingAtTheirMacro) {

@@ -1,8 +1,9 @@
 // mousectl apply: sends the current profile of the program folder to the
 // mouse exactly as the program's Apply does (through the download worker),
 // then saves Data.bin and profile.bin as the window does when the worker
-// reports back. The host's pointer settings are unknown here, so all four
-// count as changed; this tool does not touch them (no desktop layer).
+// reports back. The desktop's pointer settings come first, as in the
+// program's download: all four, since a one-shot command has no copy of what
+// was applied last (`--no-pointer` leaves them alone); it says which it wrote.
 //
 // The device is opened as at start (select, feature, report) without the
 // start-up status exchange or firmware check. When the plug-in or the mouse
@@ -10,6 +11,7 @@
 
 #include "command.h"
 #include "config/device_description.h"
+#include "desktop/desktop_pointer.h"
 #include "device/device_session.h"
 #include "model/store_files.h"
 #include "record_text.h"
@@ -58,6 +60,39 @@ std::string RefusedText(const WireTally& tally) {
            std::to_string(tally.packets) + " packets";
 }
 
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : "; ") + part;
+    return text;
+}
+
+// Hands the profile's four pointer settings to this desktop and says what
+// became of each: written, missing on this desktop, refused (stderr).
+Status ApplyDesktopPointer(const ProfileRecord& profile, const DeviceDescription& description) {
+    const auto host = MakeDesktopPointerSettings(description.vendor_id, description.product_id);
+    const std::string name = host->Host().name.empty() ? "this desktop" : host->Host().name;
+    std::vector<std::string> written;
+    std::vector<std::string> missing;
+    std::vector<std::string> refused;
+    for (const PointerChange& change : ApplyPointerSettings(profile, nullptr, *host)) {
+        const std::string what = PointerSettingName(change.setting);
+        if (!change.supported)
+            missing.push_back(what);
+        else if (!change.status)
+            refused.push_back(what + ": " + change.status.error());
+        else
+            written.push_back(what + " " + change.value);
+    }
+    if (!written.empty())
+        std::cout << "pointer settings written on " << name << ": " << Joined(written) << "\n";
+    if (!missing.empty())
+        std::cout << "pointer settings " << name << " does not have: " << Joined(missing) << "\n";
+    if (!refused.empty())
+        return Error{"pointer settings not written on " + name + ": " + Joined(refused)};
+    return {};
+}
+
 int RunApply(const Args& args) {
     if (!args.positional().empty()) {
         return Fail("apply takes no arguments: it sends the current profile");
@@ -80,6 +115,9 @@ int RunApply(const Args& args) {
     const StoreFiles& store = opened->store;
     LoadedStores& stores = opened->loaded;
     const auto index = static_cast<size_t>(stores.index.current_profile_index);
+    const Status pointer = args.flag("--no-pointer")
+                               ? Status{}
+                               : ApplyDesktopPointer(stores.profiles[index], description);
 
     const auto start = std::chrono::steady_clock::now();
     session.StartWorker(std::nullopt);
@@ -104,13 +142,16 @@ int RunApply(const Args& args) {
     std::cout << "applied profile " << index + 1 << " of " << stores.profiles.size() << ": "
               << tally.frames << " frames, " << tally.packets << " packets, " << elapsed.count()
               << " ms\n";
+    if (!pointer)
+        return Fail(pointer.error());
     return 0;
 }
 
 } // namespace
 
-MOUSECTL_COMMAND("apply", "apply",
-                 "send the current profile to the mouse as the Apply button does; save the stores",
+MOUSECTL_COMMAND("apply", "apply [--no-pointer]",
+                 "send the current profile to the mouse as the Apply button does, with the "
+                 "desktop's pointer settings; save the stores",
                  RunApply);
 
 } // namespace mousectl

@@ -9,6 +9,7 @@
 #include "guns/gun_library.h"
 #include "library_text.h"
 #include "macros/macro_library.h"
+#include "model/record_checks.h"
 #include "model/record_file.h"
 #include "model/store_files.h"
 #include "record_text.h"
@@ -119,8 +120,13 @@ int InspectLibraryFile(const fs::path& path, const std::vector<std::uint8_t>& by
         if (extension != "." + std::string(kind.extension)) {
             continue;
         }
-        if (auto whole = ReadExchangeFile<Record>(path, kind); !whole.ok()) {
+        auto whole = ReadExchangeFile<Record>(path, kind);
+        if (!whole.ok()) {
             return Fail(whole.error());
+        }
+        // What an import would refuse, it says so too.
+        if (const std::string problem = RecordsProblem<Record>(*whole); !problem.empty()) {
+            return Fail(path.string() + ": " + problem + "; an import refuses this file");
         }
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "command.h"
 #include "common/name_text.h"
 #include "library_text.h"
+#include "name_argument.h"
 #include "record_text.h"
 #include "store_session.h"
 
@@ -207,9 +208,13 @@ int RunAddFolder(const Args& args) {
     if (words.size() != 2) {
         return Fail("usage: mousectl add-folder macro|gun NAME");
     }
+    const auto name = NameArgument(words[1], true);
+    if (!name.ok()) {
+        return Fail(name.error());
+    }
     return WithLibrary(
         words[0], false, [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-            auto change = library.AddFolder(Utf8ToUtf16(words[1]));
+            auto change = library.AddFolder(*name);
             if (!change.ok()) {
                 return Fail(change.error());
             }
@@ -224,16 +229,20 @@ int RunAdd(const Args& args) {
     if (words.size() != 3) {
         return Fail("usage: mousectl add macro|gun FOLDER NAME");
     }
-    return WithLibrary(
-        words[0], false, [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-            auto change = library.AddItem(Utf8ToUtf16(words[1]), Utf8ToUtf16(words[2]));
-            if (!change.ok()) {
-                return Fail(change.error());
-            }
-            std::cout << "added " << ItemText<Record>(*change) << " (index " << *change->index
-                      << ")\n";
-            return 0;
-        });
+    const auto name = NameArgument(words[2], true);
+    if (!name.ok()) {
+        return Fail(name.error());
+    }
+    return WithLibrary(words[0], false,
+                       [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
+                           auto change = library.AddItem(Utf8ToUtf16(words[1]), *name);
+                           if (!change.ok()) {
+                               return Fail(change.error());
+                           }
+                           std::cout << "added " << ItemText<Record>(*change) << " (index "
+                                     << *change->index << ")\n";
+                           return 0;
+                       });
 }
 
 // The library index of FOLDER/NAME, or the message saying there is none.
@@ -281,9 +290,13 @@ int RunRename(const Args& args) {
     if (words.size() != 3 && words.size() != 4) {
         return Fail("usage: mousectl rename macro|gun FOLDER [NAME] NEW_NAME");
     }
+    const auto checked = NameArgument(words.back(), true);
+    if (!checked.ok()) {
+        return Fail(checked.error());
+    }
     return WithLibrary(
         words[0], true, [&]<class Record>(FolderLibrary<Record>& library, StoreSession& session) {
-            const std::u16string new_name = Utf8ToUtf16(words.back());
+            const std::u16string& new_name = *checked;
             Result<LibraryChange> change = Error{};
             std::string before;
             if (words.size() == 3) {
@@ -301,9 +314,17 @@ int RunRename(const Args& args) {
                 return Fail(change.error());
             }
             if (!change->changed) {
-                std::cout << "nothing to do: the new name differs from the old one in letter case "
-                             "only\n";
-                return 0;
+                // Names compare ignoring case, and the rename keeps the name
+                // as it is (as the name dialog does): that is not what was
+                // asked unless the spelling is already the same.
+                const std::string now = Text(words.size() == 3 ? change->folder : change->name);
+                if (now == Text(new_name)) {
+                    std::cout << "nothing to do: the name is " << now << " already\n";
+                    return 0;
+                }
+                return Fail("letter case alone is not changed (names compare ignoring case); "
+                            "the name stays " +
+                            now);
             }
             std::cout << "renamed " << before << " to "
                       << Text(words.size() == 3 ? change->folder : change->name) << "\n";

@@ -20,6 +20,16 @@ int ValidBullets(const GunRecord& gun) {
     return std::min<int>(gun.bullet_count, kGunBulletCount);
 }
 
+// "41 actions (40 used)": a count beyond the record's room is held to it
+// wherever the record is used, and shown so.
+std::string CountText(int count, int room, const char* unit) {
+    std::string text = std::to_string(count) + " " + unit;
+    if (count > room) {
+        text += " (" + std::to_string(room) + " used)";
+    }
+    return text;
+}
+
 std::string FolderName(const auto& record) {
     return Utf16ToUtf8(ReadName(record.folder_name));
 }
@@ -93,7 +103,7 @@ std::string Summary(const MacroRecord& macro) {
         return "folder " + FolderName(macro);
     }
     return "macro " + FolderName(macro) + "/" + Utf16ToUtf8(ReadName(macro.macro_name)) + ": " +
-           std::to_string(macro.action_count) + " actions, loop " +
+           CountText(macro.action_count, kMacroActionCount, "actions") + ", loop " +
            std::to_string(macro.loop_count) + (macro.locked != 0 ? ", locked" : "");
 }
 
@@ -102,7 +112,7 @@ std::string Summary(const GunRecord& gun) {
         return "folder " + FolderName(gun);
     }
     return "gun " + FolderName(gun) + "/" + Utf16ToUtf8(ReadName(gun.gun_name)) + ": " +
-           std::to_string(gun.bullet_count) + " bullets, loop byte " +
+           CountText(gun.bullet_count, kGunBulletCount, "bullets") + ", loop byte " +
            std::to_string(gun.gun_loop_byte) + (gun.locked != 0 ? ", locked" : "");
 }
 

@@ -120,7 +120,10 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace mousectl;
-    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
+    const auto asks_help = [](std::string_view word) {
+        return word == "--help" || word == "-h" || word == "help";
+    };
+    if (argc < 2 || asks_help(argv[1])) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
@@ -134,6 +137,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> words(argv + (two_words ? 3 : 2), argv + argc);
+    if (words.size() == 1 && asks_help(words[0])) {
+        std::printf("usage: mousectl %s\n  %s\n", found->second.usage, found->second.summary);
+        return 0;
+    }
     if (const auto unknown = UnknownOption(found->second, words)) {
         std::fprintf(stderr, "mousectl: %s does not take the option '%s'\nusage: mousectl %s\n",
                      found->second.name, unknown->c_str(), found->second.usage);

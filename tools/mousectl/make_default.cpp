@@ -6,9 +6,11 @@
 #include "common/name_text.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
+#include "name_argument.h"
 
 #include <charconv>
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 namespace mousectl {
@@ -32,16 +34,20 @@ int RunMakeDefault(const Args& args) {
     if (!ParseSensor(*sensor_text, sensor)) {
         return Fail("--sensor takes a whole number, not '" + *sensor_text + "'");
     }
-    ProfileRecord record = MakeDefaultRecord(sensor);
-    const std::u16string name = Utf8ToUtf16(args.option("--name").value_or(""));
-    if (name.size() > static_cast<std::size_t>(kMaxNameLength)) {
-        return Fail("--name holds at most 49 UTF-16 characters");
+    if (sensor < 0) {
+        return Fail("--sensor takes a sensor model number, 0 or more, not '" + *sensor_text + "'");
     }
-    WriteName(record.profile_name, name);
+    const auto name = NameArgument(args.option("--name").value_or(""), false);
+    if (!name.ok()) {
+        return Fail("--name: " + name.error());
+    }
+    ProfileRecord record = MakeDefaultRecord(sensor);
+    WriteName(record.profile_name, *name);
     const auto bytes = BytesFromRecords(std::span(&record, 1));
     if (Status saved = SaveFileAtomically(*output, bytes); !saved.ok()) {
         return Fail(saved.error());
     }
+    std::cout << "wrote the default profile for sensor " << sensor << " to " << *output << "\n";
     return 0;
 }
 

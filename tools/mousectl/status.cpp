@@ -7,6 +7,7 @@
 #include "config/device_description.h"
 #include "device/device_session.h"
 #include "device/device_status.h"
+#include "device/download_channel.h"
 #include "record_text.h"
 
 #include <iostream>
@@ -32,6 +33,8 @@ const char* MatchText(FirmwareMatch match) {
         return "match";
     case FirmwareMatch::kMismatch:
         return "mismatch";
+    case FirmwareMatch::kNotChecked:
+        return "not checked";
     case FirmwareMatch::kUnreadable:
         break;
     }
@@ -39,7 +42,7 @@ const char* MatchText(FirmwareMatch match) {
 }
 
 std::string ExpectedText(const DeviceDescription& d) {
-    if (d.expected_firmware_high < 0 || d.expected_firmware_low < 0) {
+    if (!d.HasExpectedFirmware()) {
         return "none";
     }
     return Hex(static_cast<uint32_t>(d.expected_firmware_high), 2) + "." +
@@ -49,7 +52,26 @@ std::string ExpectedText(const DeviceDescription& d) {
 struct StatusReport {
     FirmwareCheck firmware;
     FrameReply status;
+    bool request_taken = false; // the mouse took the status request frame (0x83)
 };
+
+// Why a query got no answer, as far as the link lets us tell: a mouse that
+// refuses the request frames is gone or busy; one that takes them and answers
+// nothing is the picture of a link key that does not match.
+std::string NoAnswerText(const StatusReport& report, const DeviceDescription& d) {
+    if (!report.request_taken) {
+        return "the mouse refused the status request (was it unplugged?)";
+    }
+    const bool status = !report.status.ok;
+    const bool firmware = report.firmware.match == FirmwareMatch::kUnreadable;
+    if (status && firmware) {
+        return std::string("the mouse takes requests but answers none") +
+               (d.scramble_on ? "; does it use the Password of Data.ini?"
+                              : "; if it expects a link key, Data.ini has no Password");
+    }
+    return std::string("the mouse did not answer its ") +
+           (status ? "status query" : "firmware version query");
+}
 
 void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
     const std::string status =
@@ -76,6 +98,9 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
 }
 
 int RunStatus(const Args& args) {
+    if (!args.positional().empty()) {
+        return Fail("status takes no arguments besides --json");
+    }
     const DeviceDescription description = LoadDeviceDescription();
     StatusReport report;
     StartOutcome outcome;
@@ -85,8 +110,13 @@ int RunStatus(const Args& args) {
         if (!session.library().present()) {
             return Fail("device plug-in unavailable: " + session.library().absence_reason());
         }
-        session.SetStatusExchange(
-            [&report](DeviceLink& opened) { report.status = ReadDeviceStatus(opened); });
+        // ReadDeviceStatus's two steps, each with what the mouse did.
+        session.SetStatusExchange([&report](DeviceLink& opened) {
+            const auto sequence = opened.LockSequence();
+            DownloadChannel channel(opened);
+            report.request_taken = channel.Send(kCommandStatusPrepare, {}, 0);
+            report.status = channel.Read(BuildFrame(kCommandStatusRead));
+        });
         outcome = session.OpenDeviceAtStart();
         if (outcome.present) {
             report.firmware = outcome.firmware ? *outcome.firmware
@@ -97,10 +127,8 @@ int RunStatus(const Args& args) {
         return Fail("no mouse " + DeviceIds(description) + " found");
     }
     Print(description, report, args.flag("--json"));
-    if (!report.status.ok && report.firmware.match == FirmwareMatch::kUnreadable) {
-        std::cerr << "mousectl: the mouse answers no query"
-                  << (description.scramble_on ? "; does it use the Password of Data.ini?" : "")
-                  << "\n";
+    if (!report.status.ok || report.firmware.match == FirmwareMatch::kUnreadable) {
+        return Fail(NoAnswerText(report, description));
     }
     return 0;
 }

@@ -5,9 +5,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mousecfg {
 namespace {
@@ -16,13 +19,36 @@ std::string Describe(const char* step, const std::filesystem::path& path, int er
     return std::string("cannot ") + step + " " + path.string() + ": " + std::strerror(error);
 }
 
+// ".NAME.tmp-": what every temporary file of NAME starts with; the process
+// id and a counter follow ("-" between them).
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
 // A name no other save (of this or another thread) is using at the moment.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
-    std::string name = path.filename().string();
-    name.insert(0, 1, '.');
-    name += ".tmp-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(counter++);
-    return path.parent_path() / name;
+    return path.parent_path() / (TemporaryPrefix(path) + std::to_string(platform::ProcessId()) +
+                                 "-" + std::to_string(counter++));
+}
+
+// The process id in a temporary file's name after its prefix ("PID-N"), or
+// nullopt when the rest is not of that form.
+std::optional<long> TemporaryOwner(std::string_view rest) {
+    const std::size_t dash = rest.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) ||
+        !digits(rest.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    long owner = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, owner);
+    if (error != std::errc()) {
+        return std::nullopt;
+    }
+    return owner;
 }
 
 // Opens a fresh temporary file (mode 0666 less the umask, like any new file).
@@ -121,6 +147,27 @@ Status SaveFileAtomically(const std::filesystem::path& path,
     }
     platform::FlushFolder(path.parent_path()); // the rename itself made durable
     return Status::Ok();
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(error)) {
+            continue;
+        }
+        const auto owner = TemporaryOwner(std::string_view(name).substr(prefix.size()));
+        if (owner && *owner != platform::ProcessId() && !platform::ProcessRunning(*owner)) {
+            stale.push_back(entry.path());
+        }
+    }
+    int removed = 0;
+    for (const auto& file : stale) {
+        removed += std::filesystem::remove(file, error) ? 1 : 0;
+    }
+    return removed;
 }
 
 Result<ReadableFile> ReadableFile::Open(const std::filesystem::path& path) {

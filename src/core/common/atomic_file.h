@@ -31,6 +31,12 @@ Status SaveFileAtomically(const std::filesystem::path& path,
                           std::span<const std::span<const std::uint8_t>> pieces,
                           const FileWriteFn& write = WriteAllToFd);
 
+// Removes the temporary files SaveFileAtomically left beside `path` in
+// processes that no longer run (a save killed half-way). Those of running
+// processes, this one included, are left alone: their saves may be under way.
+// Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // A regular file open for reading, with its size as the open file tells it.
 class ReadableFile {
   public:

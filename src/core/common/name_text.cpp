@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace mousecfg {
 namespace {
@@ -148,6 +149,43 @@ std::u16string Utf8ToUtf16(std::string_view text) {
         AppendUtf16(out, DecodeUtf8(text, at));
     }
     return out;
+}
+
+std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view text) {
+    constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        const char32_t code_point = DecodeUtf8(text, at);
+        if (code_point == kReplacement && text.substr(start, at - start) != kEncodedReplacement) {
+            return std::nullopt;
+        }
+        AppendUtf16(out, code_point);
+    }
+    return out;
+}
+
+bool IsControlCharacter(char16_t unit) {
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
+
+std::u16string WithoutControlCharacters(std::u16string_view name) {
+    std::u16string kept;
+    std::copy_if(name.begin(), name.end(), std::back_inserter(kept),
+                 [](char16_t unit) { return !IsControlCharacter(unit); });
+    return kept;
+}
+
+std::string TypedNameProblem(std::u16string_view name) {
+    if (std::any_of(name.begin(), name.end(), IsControlCharacter)) {
+        return "a name cannot hold control characters such as tabs or line breaks";
+    }
+    if (name.size() > static_cast<std::size_t>(kMaxNameLength)) {
+        return "a name holds at most " + std::to_string(kMaxNameLength) +
+               " characters (UTF-16 units), this one has " + std::to_string(name.size());
+    }
+    return {};
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

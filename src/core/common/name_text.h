@@ -5,6 +5,7 @@
 // mappings (the way the user sees "Profile1" and "PROFILE1" as one name).
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,17 @@ std::u16string_view ShortenName(std::u16string_view name, std::size_t limit = kM
 // (bad UTF-8 sequences, unpaired surrogates) becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same, for text that becomes a name: nullopt when it is not UTF-8.
+std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view text);
+
+// Characters a name never holds: the C0 and C1 control characters and DEL. A
+// tab or a line break in a name would break every list it appears in.
+bool IsControlCharacter(char16_t unit);
+// `name` without its control characters (for names taken from files).
+std::u16string WithoutControlCharacters(std::u16string_view name);
+// Why `name`, as the user typed it, cannot be stored as it is (a control
+// character, more than 49 units); empty when it can.
+std::string TypedNameProblem(std::u16string_view name);
 
 // The code point every member of its case class folds to (lower of upper).
 char32_t FoldCase(char32_t code_point);

@@ -47,8 +47,12 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 void RemoveFile(const std::filesystem::path& path);
 // Makes a rename inside `folder` durable; best effort.
 void FlushFolder(const std::filesystem::path& folder);
+// Whether this user may create files in `folder`.
+bool CanWriteIn(const std::filesystem::path& folder);
 // This process's id, for names no other process uses.
 long ProcessId();
+// Whether a process with this id runs now (ids not above 0 never do).
+bool ProcessRunning(long process_id);
 
 // Returns once the steady clock has reached `deadline`, never before, and
 // with as little oversleep as the system's timers allow.

@@ -9,6 +9,8 @@
 #include <climits>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -134,8 +136,20 @@ void FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
+bool CanWriteIn(const std::filesystem::path& folder) {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 long ProcessId() {
     return static_cast<long>(::getpid());
+}
+
+bool ProcessRunning(long process_id) {
+    if (process_id <= 0 || process_id > std::numeric_limits<pid_t>::max()) {
+        return false; // 0 and -1 would name process groups
+    }
+    // Signal 0 only asks; EPERM means it runs under another user.
+    return ::kill(static_cast<pid_t>(process_id), 0) == 0 || errno == EPERM;
 }
 
 namespace {

@@ -68,10 +68,25 @@ void ReadPassword(const IniFile& ini, DeviceDescription& description) {
     }
 }
 
+// A version key read as an integer, like the other integer keys; a value
+// that does not start with a number ("abc", which would read as 0) names no
+// version and counts as absent.
+int32_t ReadVersionByte(const IniFile& ini, const char* key) {
+    if (ScanValues(StringKey(ini, kDefaultSection, key), "%d").empty()) {
+        return -1;
+    }
+    return ini.GetInt(kDefaultSection, key, -1);
+}
+
 } // namespace
 
 DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
-    const IniFile ini = IniFile::Load(folder / "Data.ini");
+    return ReadDeviceDescription(IniFile::Load(folder / "Data.ini"),
+                                 folder / "Data" / "Default.pbin");
+}
+
+DeviceDescription ReadDeviceDescription(const IniFile& ini,
+                                        const std::filesystem::path& default_profile) {
     DeviceDescription description;
 
     ScanNumberInto(ini, "VID", "%04x", description.vendor_id);
@@ -81,10 +96,12 @@ DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder) {
     ScanNumberInto(ini, "Distance_Min", "%02x", description.lift_off_min);
     ScanNumberInto(ini, "Distance_Max", "%02x", description.lift_off_max);
     ReadFixedButtons(ini, description);
-    ReadDefaultProfile(folder / "Data" / "Default.pbin", description.MutableDefaultProfile());
+    if (!default_profile.empty()) {
+        ReadDefaultProfile(default_profile, description.MutableDefaultProfile());
+    }
     ReadPassword(ini, description);
-    description.expected_firmware_high = ini.GetInt(kDefaultSection, "Ver_H", -1);
-    description.expected_firmware_low = ini.GetInt(kDefaultSection, "Ver_L", -1);
+    description.expected_firmware_high = ReadVersionByte(ini, "Ver_H");
+    description.expected_firmware_low = ReadVersionByte(ini, "Ver_L");
     DebugTrace("m_iVer_H_: %02x, m_iVer_L_: %02x\r\n",
                static_cast<unsigned>(description.expected_firmware_high),
                static_cast<unsigned>(description.expected_firmware_low));

@@ -45,7 +45,8 @@ struct DeviceDescription {
     std::array<uint8_t, kLiftOffCodeCount> lift_off_codes{};
     // [BUTTON] "1".."32", one entry per button slot of the profile.
     std::array<FixedButtonEntry, kFixedButtonSlots> fixed_buttons{};
-    // [Default] Ver_H / Ver_L: the firmware version this program expects; -1 never matches.
+    // [Default] Ver_H / Ver_L: the firmware version this program expects; -1
+    // when the key is absent or its value is not a number.
     int32_t expected_firmware_high = -1;
     int32_t expected_firmware_low = -1;
     // [Default] Update: run the firmware check at start.
@@ -54,6 +55,14 @@ struct DeviceDescription {
     // the low 8 bits of each character as key bytes K1..K6.
     bool scramble_on = false;
     std::array<uint8_t, kScrambleKeyBytes> scramble_key{};
+
+    // True when Ver_H and Ver_L both name a version byte (0..255). Without
+    // that there is nothing to compare the mouse's version with, so there is
+    // no firmware check (and no update is offered).
+    bool HasExpectedFirmware() const {
+        return expected_firmware_high >= 0 && expected_firmware_high <= 0xFF &&
+               expected_firmware_low >= 0 && expected_firmware_low <= 0xFF;
+    }
 
     // The factory-default profile record (Data/Default.pbin; missing bytes zero).
     const ProfileRecord& DefaultProfile() const { return default_profile_; }
@@ -67,5 +76,11 @@ struct DeviceDescription {
 // file or key leaves the built-in value, a value that does not parse leaves the
 // value it had. Writes the expected firmware version to the debug trace.
 DeviceDescription LoadDeviceDescription(const std::filesystem::path& folder = ProgramFolder());
+
+class IniFile;
+// The same from a description already read, in the same order; the
+// factory-default profile from `default_profile` (none when empty).
+DeviceDescription ReadDeviceDescription(const IniFile& ini,
+                                        const std::filesystem::path& default_profile);
 
 } // namespace mousecfg

@@ -3,9 +3,10 @@
 namespace mousecfg {
 
 DeviceSession::DeviceSession(const DeviceDescription& description, MessageCallback callback,
-                             void* ctx)
+                             void* ctx, PointerSettings* pointer)
     : link_(library_, description, sleeper_), connection_(link_, description),
-      description_(description), callback_(callback), ctx_(ctx) {}
+      pointer_(pointer ? *pointer : no_pointer_), description_(description), callback_(callback),
+      ctx_(ctx) {}
 
 DeviceSession::~DeviceSession() {
     worker_.reset();

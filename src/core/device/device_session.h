@@ -23,8 +23,11 @@ namespace mousecfg {
 class DeviceSession {
   public:
     // `description` must outlive the session; the callback receives the
-    // plug-in's 1325/1326 and the worker's 1648.
-    DeviceSession(const DeviceDescription& description, MessageCallback callback, void* ctx);
+    // plug-in's 1325/1326 and the worker's 1648. `pointer` is the desktop's
+    // pointer settings, used on the worker thread and outliving the session;
+    // none: the downloads leave the host's settings alone.
+    DeviceSession(const DeviceDescription& description, MessageCallback callback, void* ctx,
+                  PointerSettings* pointer = nullptr);
     // Stops the worker after the download in hand, then the plug-in's events.
     ~DeviceSession();
     DeviceSession(const DeviceSession&) = delete;
@@ -68,7 +71,8 @@ class DeviceSession {
     RealSleeper sleeper_;
     DeviceLink link_;
     DeviceConnection connection_;
-    NullPointerSettings pointer_; // no host pointer settings on this desktop yet
+    NullPointerSettings no_pointer_;
+    PointerSettings& pointer_;
     std::unique_ptr<DownloadWorker> worker_;
     const DeviceDescription& description_;
     MessageCallback callback_;

@@ -21,6 +21,10 @@ FirmwareCheck QueryFirmwareVersion(DeviceLink& link, const DeviceDescription& de
                static_cast<unsigned>(description.expected_firmware_low), check.device_high,
                check.device_low);
     link.Pause(kFirmwareQueryPauseMs);
+    if (!description.HasExpectedFirmware()) {
+        check.match = FirmwareMatch::kNotChecked;
+        return check;
+    }
     const bool same = check.device_high == description.expected_firmware_high &&
                       check.device_low == description.expected_firmware_low;
     check.match = same ? FirmwareMatch::kMatch : FirmwareMatch::kMismatch;

@@ -13,8 +13,9 @@ namespace mousecfg {
 
 enum class FirmwareMatch {
     kMatch,      // both bytes equal the expected version
-    kMismatch,   // any difference, older or newer (an expected -1 never matches)
+    kMismatch,   // any difference, older or newer
     kUnreadable, // the device did not answer the query: nothing to ask
+    kNotChecked, // Data.ini names no valid expected version: nothing to compare
 };
 
 struct FirmwareCheck {

@@ -1,5 +1,7 @@
 #include "device/pointer_settings.h"
 
+#include "common/trace.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,23 +17,60 @@ constexpr int kHostPointerSpeedOffTable = 10;
 constexpr PointerAcceleration kEnhancedAcceleration = {1, 6, 10};
 constexpr PointerAcceleration kNoAcceleration = {0, 0, 0};
 
+std::string AccelerationText(const PointerAcceleration& acceleration) {
+    return std::to_string(acceleration[0]) + " " + std::to_string(acceleration[1]) + " " +
+           std::to_string(acceleration[2]);
+}
+
+bool Accelerated(const PointerAcceleration& acceleration) {
+    return acceleration != kNoAcceleration;
+}
+
+std::string WheelText(int lines) {
+    return lines == kWheelScrollPage ? "one page" : std::to_string(lines) + " lines";
+}
+
+// Hands one setting to HOST when it has it; notes it once when it has not.
+PointerChange Hand(PointerSettings& host, PointerSetting setting, std::string value,
+                   const auto& call) {
+    PointerChange change{setting, std::move(value), true, {}};
+    if ((host.Host().supported & setting) == 0) {
+        change.supported = false;
+        host.NoteUnsupported(setting);
+        return change;
+    }
+    change.status = call();
+    if (!change.status)
+        DebugTrace("pointer settings: %s not applied: %s\r\n", PointerSettingName(setting),
+                   change.status.error().c_str());
+    return change;
+}
+
 } // namespace
 
-void RecordingPointerSettings::SetDoubleClickTime(int milliseconds) {
+void PointerSettings::NoteUnsupported(PointerSetting setting) {
+    if ((noted_ & setting) != 0)
+        return;
+    noted_ |= setting;
+    const std::string name = Host().name;
+    DebugTrace("pointer settings: %s has no %s; left alone\r\n",
+               name.empty() ? "this desktop" : name.c_str(), PointerSettingName(setting));
+}
+
+Status RecordingPointerSettings::SetDoubleClickTime(int milliseconds) {
     calls_.push_back("double_click " + std::to_string(milliseconds));
+    return {};
 }
 
-void RecordingPointerSettings::SetAcceleration(const PointerAcceleration& acceleration) {
-    calls_.push_back("acceleration " + std::to_string(acceleration[0]) + " " +
-                     std::to_string(acceleration[1]) + " " + std::to_string(acceleration[2]));
-}
-
-void RecordingPointerSettings::SetSpeed(int speed) {
+Status RecordingPointerSettings::SetMotion(const PointerAcceleration& acceleration, int speed) {
+    calls_.push_back("acceleration " + AccelerationText(acceleration));
     calls_.push_back("speed " + std::to_string(speed));
+    return {};
 }
 
-void RecordingPointerSettings::SetWheelScrollLines(int lines) {
+Status RecordingPointerSettings::SetWheelScrollLines(int lines) {
     calls_.push_back("wheel " + std::to_string(lines));
+    return {};
 }
 
 // Computed wide and held to int: a damaged record must not overflow it.
@@ -56,21 +95,47 @@ int WheelScrollLines(const ProfileRecord& profile) {
     return profile.scroll_one_page != 0 ? kWheelScrollPage : profile.scroll_lines;
 }
 
-void ApplyPointerSettings(const ProfileRecord& profile, const ProfileRecord* last_applied,
-                          PointerSettings& host) {
+std::vector<PointerChange> ApplyPointerSettings(const ProfileRecord& profile,
+                                                const ProfileRecord* last_applied,
+                                                PointerSettings& host) {
     const ProfileRecord* last = last_applied;
+    std::vector<PointerChange> changes;
     if (!last || profile.double_click_speed != last->double_click_speed) {
-        host.SetDoubleClickTime(DoubleClickTimeMs(profile.double_click_speed));
+        const int ms = DoubleClickTimeMs(profile.double_click_speed);
+        changes.push_back(Hand(host, kPointerDoubleClick, std::to_string(ms) + " ms",
+                               [&] { return host.SetDoubleClickTime(ms); }));
     }
     if (!last || profile.pointer_speed != last->pointer_speed ||
         profile.enhance_pointer != last->enhance_pointer) {
-        host.SetAcceleration(PointerAccelerationFor(profile.enhance_pointer));
-        host.SetSpeed(HostPointerSpeed(profile.pointer_speed));
+        const PointerAcceleration acceleration = PointerAccelerationFor(profile.enhance_pointer);
+        const int speed = HostPointerSpeed(profile.pointer_speed);
+        changes.push_back(Hand(host, kPointerMotion,
+                               "speed " + std::to_string(speed) + ", acceleration " +
+                                   (Accelerated(acceleration) ? "on" : "off"),
+                               [&] { return host.SetMotion(acceleration, speed); }));
     }
     if (!last || profile.scroll_lines != last->scroll_lines ||
         profile.scroll_one_page != last->scroll_one_page) {
-        host.SetWheelScrollLines(WheelScrollLines(profile));
+        const int lines = WheelScrollLines(profile);
+        changes.push_back(Hand(host,
+                               lines == kWheelScrollPage ? kPointerWheelPage : kPointerWheelLines,
+                               WheelText(lines), [&] { return host.SetWheelScrollLines(lines); }));
     }
+    return changes;
+}
+
+const char* PointerSettingName(PointerSetting setting) {
+    switch (setting) {
+    case kPointerDoubleClick:
+        return "double-click time";
+    case kPointerMotion:
+        return "pointer speed and acceleration";
+    case kPointerWheelLines:
+        return "wheel lines";
+    case kPointerWheelPage:
+        return "one page per wheel notch";
+    }
+    return "pointer setting";
 }
 
 } // namespace mousecfg

@@ -5,11 +5,14 @@
 namespace mousecfg::folder_library_detail {
 
 std::u16string FileStem(const std::filesystem::path& file) {
-    return Utf8ToUtf16(file.stem().string());
+    // The name `add` would store had the user typed the file's name.
+    std::u16string name = DialogName(WithoutControlCharacters(Utf8ToUtf16(file.stem().string())));
+    return name.empty() ? u"imported" : name;
 }
 
 std::u16string NameOrStem(std::u16string name, const std::filesystem::path& file) {
-    return name.empty() ? std::u16string(ShortenName(FileStem(file))) : name;
+    name = WithoutControlCharacters(name);
+    return name.empty() ? FileStem(file) : name;
 }
 
 std::string Quoted(std::u16string_view name) {

@@ -7,6 +7,7 @@
 #include "library/folder_library.h"
 #include "model/exchange_file.h"
 #include "model/export_target.h"
+#include "model/record_checks.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,14 +15,25 @@
 namespace mousecfg {
 namespace folder_library_detail {
 
-// The file name without folder and extension, the name imports give.
+// The file name without folder and extension, the name imports give, as
+// `add` would store it: without spaces and control characters, held to 49
+// units ("imported" when nothing is left).
 std::u16string FileStem(const std::filesystem::path& file);
 
-// `name`, or the file's own name (held to 49 units) when the stored name is
-// empty.
+// `name` without control characters, or the file's own name when nothing is
+// left of it.
 std::u16string NameOrStem(std::u16string name, const std::filesystem::path& file);
 
 std::string Quoted(std::u16string_view name);
+
+// Refuses the whole file when one of its records is not sound, naming it.
+template <class Record>
+Status CheckImportedRecords(const std::filesystem::path& file, std::span<const Record> records) {
+    if (const std::string problem = RecordsProblem(records); !problem.empty()) {
+        return Error{file.string() + ": " + problem + "; nothing was imported"};
+    }
+    return Status::Ok();
+}
 
 struct Renumbered {
     bool any = false;      // some entry changed
@@ -217,6 +229,9 @@ Result<std::u16string> FolderLibrary<Record>::AcceptedName(NameDialogMode mode,
     }
     if (outcome.message_key == "same_macro_dir_text") {
         return Error{"a " + word + " folder named " + Quoted(typed) + " already exists"};
+    }
+    if (outcome.message_key == kNameInvalidKey) {
+        return Error{TypedNameProblem(typed)};
     }
     if (outcome.message_key == "same_macro_text") {
         return Error{"the " + word + " folder " + Quoted(folder) + " already has a " + word +
@@ -443,6 +458,9 @@ FolderLibrary<Record>::ImportItemFile(const std::filesystem::path& file,
     if (!read.ok()) {
         return Error{read.error()};
     }
+    if (Status sound = detail::CheckImportedRecords<Record>(file, *read); !sound.ok()) {
+        return Error{sound.error()};
+    }
     Record item = read->front();
     if (item.is_folder != 0) {
         return Error{file.string() + " holds a folder record, not a " +
@@ -476,6 +494,9 @@ Result<LibraryChange> FolderLibrary<Record>::ImportFolderFile(const std::filesys
     if (!read.ok()) {
         return Error{read.error()};
     }
+    if (Status sound = detail::CheckImportedRecords<Record>(file, *read); !sound.ok()) {
+        return Error{sound.error()};
+    }
     LibraryChange change;
     change.folder = UniqueFolderName(detail::FileStem(file));
     change.folder_added = true;
@@ -494,8 +515,9 @@ Result<LibraryChange> FolderLibrary<Record>::ImportFolderFile(const std::filesys
         }
         WriteName(record.folder_name, change.folder);
         if (record.is_folder == 0) {
-            const std::u16string name =
-                UniqueNameNumbered(detail::ItemNameOf(record), [&](std::u16string_view candidate) {
+            const std::u16string name = UniqueNameNumbered(
+                WithoutControlCharacters(detail::ItemNameOf(record)),
+                [&](std::u16string_view candidate) {
                     return detail::ItemExistsIn<Record>(added, change.folder, candidate);
                 });
             WriteName(record.*Kind::kKind.item_name, name);

@@ -3,6 +3,8 @@
 #include "common/name_text.h"
 #include "model/edit_filters.h"
 
+#include <algorithm>
+
 namespace mousecfg {
 namespace {
 
@@ -29,6 +31,9 @@ NameCheckOutcome CheckNewName(NameDialogMode mode, std::u16string_view starting_
     }
     if (name.empty()) {
         return Refused("no_name_text");
+    }
+    if (std::any_of(name.begin(), name.end(), IsControlCharacter)) {
+        return Refused(kNameInvalidKey);
     }
     if (NamesFolder(mode) ? folder_exists(name) : item_exists(name)) {
         return Refused(NamesFolder(mode) ? "same_macro_dir_text" : "same_macro_text");

@@ -1,9 +1,11 @@
 #pragma once
 // The checks the macro and gun name dialogs run when the user presses OK:
 // a name equal to the one the dialog started with (ignoring case) means
-// nothing to do, an empty one is refused with "no_name_text", and a name
-// already used is refused with "same_macro_text" (an item in its folder) or
-// "same_macro_dir_text" (a folder). The dialogs only show the outcome.
+// nothing to do, an empty one is refused with "no_name_text", one with a
+// control character (a pasted tab or line break) with "name_invalid_text",
+// and a name already used is refused with "same_macro_text" (an item in its
+// folder) or "same_macro_dir_text" (a folder). The dialogs only show the
+// outcome.
 
 #include "common/unique_name.h"
 
@@ -11,6 +13,8 @@
 #include <string_view>
 
 namespace mousecfg {
+
+inline constexpr char kNameInvalidKey[] = "name_invalid_text";
 
 // The dialog's mode, as the pages pass it.
 enum class NameDialogMode : int {

@@ -37,6 +37,7 @@ HookLibrary::~HookLibrary() {
 HookLibrary::HookLibrary(HookLibrary&& other) noexcept
     : functions_(other.functions_), handle_(std::exchange(other.handle_, nullptr)),
       available_(std::exchange(other.available_, false)),
+      interface_matches_(std::exchange(other.interface_matches_, false)),
       keyboard_installed_(std::exchange(other.keyboard_installed_, false)),
       mouse_installed_(std::exchange(other.mouse_installed_, false)),
       reason_(std::move(other.reason_)) {}
@@ -47,6 +48,7 @@ HookLibrary& HookLibrary::operator=(HookLibrary&& other) noexcept {
         functions_ = other.functions_;
         handle_ = std::exchange(other.handle_, nullptr);
         available_ = std::exchange(other.available_, false);
+        interface_matches_ = std::exchange(other.interface_matches_, false);
         keyboard_installed_ = std::exchange(other.keyboard_installed_, false);
         mouse_installed_ = std::exchange(other.mouse_installed_, false);
         reason_ = std::move(other.reason_);
@@ -65,10 +67,11 @@ void HookLibrary::Release() {
     }
 }
 
-HookLibrary HookLibrary::Unavailable(std::string reason) {
+HookLibrary HookLibrary::Unavailable(std::string reason, bool interface_matches) {
     DebugTrace("input hook unavailable: %s\r\n", reason.c_str());
     HookLibrary library;
     library.reason_ = std::move(reason);
+    library.interface_matches_ = interface_matches;
     return library;
 }
 
@@ -104,11 +107,13 @@ HookLibrary HookLibrary::Bind(const HookFunctions& functions, const std::string&
     }
     if (functions.HookScanCode(kProbeVirtualKey) == 0) {
         return Unavailable(origin + " reaches no keyboard (no X server, or a Wayland session "
-                                    "without X11 input)");
+                                    "without X11 input)",
+                           true);
     }
     HookLibrary library;
     library.functions_ = functions;
     library.available_ = true;
+    library.interface_matches_ = true;
     library.reason_.clear();
     return library;
 }

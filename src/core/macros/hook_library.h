@@ -50,6 +50,9 @@ class HookLibrary {
     static HookLibrary Bind(const HookFunctions& functions, const std::string& origin);
 
     bool available() const { return available_; }
+    // The plug-in has every export and this program's interface version,
+    // whether or not it reaches a keyboard in this session.
+    bool interface_matches() const { return interface_matches_; }
     // Why recording is unavailable; empty when available().
     const std::string& unavailable_reason() const { return reason_; }
 
@@ -73,12 +76,13 @@ class HookLibrary {
     ScanCodeForVirtualKey ScanCodes() const;
 
   private:
-    static HookLibrary Unavailable(std::string reason);
+    static HookLibrary Unavailable(std::string reason, bool interface_matches = false);
     void Release();
 
     HookFunctions functions_{};
     void* handle_ = nullptr; // owned when loaded from a file
     bool available_ = false;
+    bool interface_matches_ = false;
     bool keyboard_installed_ = false;
     bool mouse_installed_ = false;
     std::string reason_;

@@ -44,23 +44,37 @@ Error SizeError(const std::filesystem::path& path, const ExchangeFileKind& kind,
 
 } // namespace exchange_file_detail
 
+// Why a read was refused, for callers that tell the user in their own words.
+enum class ExchangeReadFault {
+    kNone,
+    kSize,       // the file is there but is not whole records of the kind
+    kUnreadable, // the file could not be opened or read (or is no plain file)
+};
+
 template <class Record>
 Result<std::vector<Record>> ReadExchangeFile(const std::filesystem::path& path,
-                                             const ExchangeFileKind& kind) {
+                                             const ExchangeFileKind& kind,
+                                             ExchangeReadFault* fault = nullptr) {
     using namespace exchange_file_detail;
+    const auto refuse = [fault](ExchangeReadFault why, Error error) {
+        if (fault != nullptr) {
+            *fault = why;
+        }
+        return error;
+    };
     // The size the folder reports decides first, so a huge file picked by
     // mistake is refused without being read into memory.
     std::error_code error;
     if (const std::uintmax_t size = std::filesystem::file_size(path, error);
         !error && !Fits<Record>(kind, size)) {
-        return SizeError<Record>(path, kind, size);
+        return refuse(ExchangeReadFault::kSize, SizeError<Record>(path, kind, size));
     }
     auto bytes = ReadWholeFile(path);
     if (!bytes.ok()) {
-        return Error{bytes.error()};
+        return refuse(ExchangeReadFault::kUnreadable, Error{bytes.error()});
     }
     if (!Fits<Record>(kind, bytes->size())) { // it changed while we looked
-        return SizeError<Record>(path, kind, bytes->size());
+        return refuse(ExchangeReadFault::kSize, SizeError<Record>(path, kind, bytes->size()));
     }
     return RecordsFromBytes<Record>(*bytes);
 }

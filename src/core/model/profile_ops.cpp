@@ -69,6 +69,9 @@ Result<RenameOutcome> RenameProfile(ProfileList& profiles, std::size_t index,
     if (name.empty()) {
         return RenameOutcome::kRefusedEmpty;
     }
+    if (!TypedNameProblem(name).empty()) {
+        return RenameOutcome::kRefusedInvalid;
+    }
     if (ProfileNameExists(profiles, name)) {
         return RenameOutcome::kRefusedTaken;
     }
@@ -87,21 +90,30 @@ void ResetProfile(ProfileRecord& profile, const ProfileRecord& default_profile) 
 }
 
 Result<std::size_t> ImportProfile(ProfileList& profiles, const std::filesystem::path& file,
-                                  const StoreFiles& store) {
-    auto read = ReadExchangeFile<ProfileRecord>(file, kProfileFile);
+                                  const StoreFiles& store, ImportFault* fault) {
+    const auto failed = [fault](ImportFault why, const std::string& text) {
+        if (fault != nullptr) {
+            *fault = why;
+        }
+        return Error{text};
+    };
+    ExchangeReadFault read_fault = ExchangeReadFault::kNone;
+    auto read = ReadExchangeFile<ProfileRecord>(file, kProfileFile, &read_fault);
     if (!read.ok()) {
-        return Error{read.error()};
+        return failed(read_fault == ExchangeReadFault::kSize ? ImportFault::kNotAProfile
+                                                             : ImportFault::kUnreadable,
+                      read.error());
     }
     ProfileRecord& record = read->front();
-    std::u16string stored = ReadName(record.profile_name);
+    std::u16string stored = WithoutControlCharacters(ReadName(record.profile_name));
     if (stored.empty()) {
-        stored = Utf8ToUtf16(file.stem().string());
+        stored = WithoutControlCharacters(Utf8ToUtf16(file.stem().string()));
     }
     WriteName(record.profile_name, UniqueNameNumbered(stored, ProfileNameTaken(profiles)));
     ProfileList changed = profiles;
     changed.push_back(record);
     if (Status saved = Commit(profiles, std::move(changed), store); !saved.ok()) {
-        return Error{saved.error()};
+        return failed(ImportFault::kNotSaved, saved.error());
     }
     return profiles.size() - 1;
 }

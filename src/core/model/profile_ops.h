@@ -37,10 +37,11 @@ Result<std::size_t> DeleteProfile(ProfileList& profiles, std::size_t index,
 // A refused name leaves the profile as it was; the edit box shows the old
 // name again and the window says why.
 enum class RenameOutcome {
-    kRenamed,      // stored and saved
-    kUnchanged,    // the same name, perhaps in other letter case: nothing stored
-    kRefusedEmpty, // no name at all
-    kRefusedTaken, // another profile's name, ignoring case
+    kRenamed,        // stored and saved
+    kUnchanged,      // the same name, perhaps in other letter case: nothing stored
+    kRefusedEmpty,   // no name at all
+    kRefusedInvalid, // a control character (a pasted tab or line break)
+    kRefusedTaken,   // another profile's name, ignoring case
 };
 
 // The rename check when the name box loses focus. An over-long name is
@@ -52,12 +53,21 @@ Result<RenameOutcome> RenameProfile(ProfileList& profiles, std::size_t index,
 // mouse (which also saves the stores) is the caller's next step.
 void ResetProfile(ProfileRecord& profile, const ProfileRecord& default_profile);
 
+// Why an import failed, for the window to say so in its own words.
+enum class ImportFault {
+    kNone,
+    kNotAProfile, // not exactly one profile record
+    kUnreadable,  // the file could not be read
+    kNotSaved,    // profile.bin could not be saved: nothing was added
+};
+
 // Appends the profile of a .pbin file (exactly one record, else refused whole)
 // under its stored name made unique with "_1", "_2", ... from that name; a
 // record without a name is named after the file. profile.bin is saved, so the
-// import survives a restart. Returns the new index.
+// import survives a restart. Returns the new index; on failure `fault` (when
+// given) says which step failed.
 Result<std::size_t> ImportProfile(ProfileList& profiles, const std::filesystem::path& file,
-                                  const StoreFiles& store);
+                                  const StoreFiles& store, ImportFault* fault = nullptr);
 
 // Writes the record unchanged as a .pbin file, at the target ExportTarget
 // makes of `file` (a folder takes the profile's name; a store is refused).

@@ -200,6 +200,13 @@ LoadedStores StoreFiles::LoadAll(std::int32_t sensor_id, std::u16string_view pro
     stores.guns = LoadRecords<GunRecord>(PathOf(kGunFileName), parts.guns, report).records;
 
     if (writes) {
+        for (const std::string_view name :
+             {kIndexFileName, kProfileFileName, kMacroFileName, kGunFileName}) {
+            if (const int removed = RemoveStaleTemporaries(PathOf(name)); removed > 0) {
+                DebugTrace("removed %d temporary files of %s left by saves that died\r\n", removed,
+                           std::string(name).c_str());
+            }
+        }
         {
             const std::lock_guard lock(unreadable_mutex_);
             unreadable_.insert(stores.unreadable.begin(), stores.unreadable.end());

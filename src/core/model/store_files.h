@@ -47,7 +47,7 @@ inline constexpr std::string_view kGunFileName = "gun.bin";
 enum class StoreAccess {
     // The program and the commands that change something: a missing Data.bin
     // or profile.bin is made at once, temporary files of saves that died
-    // with their process are cleared away.
+    // with their process (".NAME.tmp-PID-N") are cleared away.
     kReadWrite,
     // Commands that only look: nothing is written or removed; the defaults
     // stand in memory for what is missing.
@@ -94,7 +94,7 @@ struct CurrentProfileLook {
 
 class StoreFiles {
   public:
-    explicit StoreFiles(std::filesystem::path data_folder = ProgramPath("Data"),
+    explicit StoreFiles(std::filesystem::path data_folder = DataFolder(),
                         FileWriteFn write = WriteAllToFd);
 
     const std::filesystem::path& folder() const { return folder_; }

@@ -20,6 +20,8 @@ class CDPIMsg : public WindowImplBase {
 
     void SetText(const QString& text);
     QString Text() const { return text_; }
+    // A passing note, read out but never focused.
+    QAccessible::Role AccessibleRole() const override { return QAccessible::ToolTip; }
 
   protected:
     QString GetSkinFile() const override { return QStringLiteral("dpi.xml"); }

@@ -1,17 +1,22 @@
 #include "app/main_wnd.h"
 
+#include "app/app_settings.h"
 #include "app/dpi_msg.h"
 #include "app/firmware_update.h"
 #include "app/profile_bar.h"
+#include "app/trayless.h"
 #include "common/program_folder.h"
 #include "common/trace.h"
+#include "desktop/desktop_pointer.h"
 #include "device/status_exchange.h"
 #include "uikit/controls.h"
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
 
+#include <QAbstractItemModel>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -21,6 +26,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace mousecfg {
@@ -109,6 +115,26 @@ QString ProgramFile(std::string_view relative) {
     return QString::fromStdString(ProgramPath(relative).string());
 }
 
+// The tray menu's profile entries are named after their list position.
+constexpr char kTrayProfilesMenu[] = "tray_profiles";
+const QString kTrayProfilePrefix = QStringLiteral("tray_profile_");
+
+std::optional<int> TrayProfileIndex(const QString& item_name) {
+    if (!item_name.startsWith(kTrayProfilePrefix, Qt::CaseInsensitive))
+        return std::nullopt;
+    bool ok = false;
+    const int index = item_name.mid(kTrayProfilePrefix.size()).toInt(&ok);
+    return ok ? std::optional<int>(index) : std::nullopt;
+}
+
+// The tray's picture while no mouse is there: the logo greyed out.
+QIcon AbsentIcon(const QIcon& logo) {
+    QIcon absent;
+    for (const QSize& size : logo.availableSizes())
+        absent.addPixmap(logo.pixmap(size, QIcon::Disabled));
+    return absent;
+}
+
 } // namespace
 
 // The custom-message table: handler and whether the message counts as handled.
@@ -124,6 +150,7 @@ struct CMainWnd::ClickRoute {
 
 CMainWnd::CMainWnd(std::unique_ptr<UserDialogs> dialogs, SettingPages pages)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<DesktopDialogs>()),
+      settings_(std::make_unique<AppSettings>()),
       pages_(pages[0] ? std::move(pages) : MakeSettingPages()) {
     for (std::size_t i = 0; i < kPageCount; ++i)
         AddVirtualWnd(QLatin1String(kPageNames[i]), pages_[i].get());
@@ -166,6 +193,10 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: pages have their context\r\n");
     description_ = LoadDeviceDescription(ProgramFolder());
     DebugTrace("init: device description\r\n");
+    // Before the pages, which grey out what this desktop lacks.
+    pointer_ = MakeDesktopPointerSettings(description_.vendor_id, description_.product_id);
+    DebugTrace("init: pointer settings of %s\r\n",
+               pointer_->Host().name.empty() ? "no desktop" : pointer_->Host().name.c_str());
     LoadIcon();
     setWindowTitle(LangText(QStringLiteral("mouse_name_text")));
     DebugTrace("init: language\r\n");
@@ -175,7 +206,8 @@ void CMainWnd::InitWindow() {
     InitPages();
     SetUpKeyboard();
     LoadStores();
-    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr);
+    device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr,
+                                              pointer_.get());
     device_->SetStatusExchange(
         MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
     device_->StartWorker(CurrentProfile());
@@ -188,8 +220,10 @@ void CMainWnd::InitWindow() {
 
 void CMainWnd::LoadIcon() {
     const QPixmap logo(ProgramFile("logo.png"));
-    if (!logo.isNull())
+    if (!logo.isNull()) {
         logo_ = QIcon(logo);
+        absent_logo_ = AbsentIcon(logo_);
+    }
     setWindowIcon(logo_);
     if (auto* button = FindControl<QPushButton>(QStringLiteral("logo_btn")))
         button->setIcon(logo_);
@@ -203,6 +237,13 @@ void CMainWnd::LookUpControls() {
     if (ring_)
         ring_->hide();
     profile_bar_ = std::make_unique<CProfileBar>(*this, Root());
+    // A renamed profile renames the tray's tip too.
+    if (auto* combo = FindControl<QComboBox>(QStringLiteral("profile_combo")))
+        connect(combo->model(), &QAbstractItemModel::dataChanged, this, &CMainWnd::UpdateTray);
+    InstallCaptionMenu(this, FindControl(QStringLiteral("caption")));
+    if (!DesktopHasTray())
+        if (auto* close = FindControl(QStringLiteral("exit_btn")))
+            close->setToolTip(LangText(QStringLiteral("exit_tip_text")));
     DebugTrace("init: controls\r\n");
 }
 
@@ -244,6 +285,9 @@ void CMainWnd::SetUpKeyboard() {
         if (auto* selector = FindControl<COptionButton>(QLatin1String(tab.selector)))
             selectors << selector;
     MakeArrowKeyGroup(selectors);
+    for (COptionButton* selector : selectors)
+        if (selector->isChecked())
+            SelectPage(selector->objectName()); // the title without its shortcut mark
     ArrangeTabOrder();
     FocusPageList();
 }
@@ -284,7 +328,7 @@ void CMainWnd::FocusPageList() {
 }
 
 void CMainWnd::LoadStores() {
-    store_ = std::make_unique<StoreFiles>(ProgramPath("Data"));
+    store_ = std::make_unique<StoreFiles>(mousecfg::DataFolder());
     stores_ = store_->LoadAll(description_.sensor_id,
                               LangText(QStringLiteral("profile_text")).toStdU16String());
     // From here on every save is written by the writer's thread; a failure
@@ -315,22 +359,33 @@ void CMainWnd::ShowAtStart(bool command_line_empty) {
     if (ended_)
         return;
     CenterWindow();
-    if (device_->usable() && command_line_empty)
+    // Without a tray a hidden copy could only be reached by starting it again.
+    if ((device_->usable() && command_line_empty) || !DesktopHasTray())
         show();
     else
         hide();
 }
 
+// Without a usable plug-in no mouse can ever be found: the message says
+// that, not "plug in the mouse".
+bool CMainWnd::PluginMissing() const {
+    return !device_ || !device_->library().present();
+}
+
 void CMainWnd::BringForward() {
-    if (!device_ || !device_->usable()) {
-        dialogs_->Ask(this, QLatin1String(kWarningTitleKey), QLatin1String(kNoDeviceMessageKey));
-        return;
+    const bool usable = device_ && device_->usable();
+    // Without a tray the window is all there is of the program: it comes
+    // forward even when the mouse is missing, and the message follows.
+    if (usable || !DesktopHasTray()) {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+        activateWindow();
     }
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    if (!usable)
+        dialogs_->Ask(this, QLatin1String(kWarningTitleKey),
+                      QLatin1String(PluginMissing() ? kPluginMissingKey : kNoDeviceMessageKey));
 }
 
 void CMainWnd::DestroyWindow() {
@@ -342,6 +397,10 @@ void CMainWnd::DestroyWindow() {
     QCoreApplication::exit(0);
 }
 
+PointerHost CMainWnd::HostPointer() const {
+    return pointer_ ? pointer_->Host() : PointerHost{0, ""};
+}
+
 ProfileRecord& CMainWnd::CurrentProfile() {
     return stores_.profiles.at(static_cast<std::size_t>(stores_.index.current_profile_index));
 }
@@ -350,6 +409,7 @@ void CMainWnd::ReloadPages() {
     for (std::size_t i = 0; i < kPageCount; ++i)
         if (page_ready_[i])
             pages_[i]->ReloadFromProfile();
+    UpdateTray();
 }
 
 void CMainWnd::RequestDownload() {
@@ -418,10 +478,52 @@ void CMainWnd::SelectPage(const QString& selector) {
 
 void CMainWnd::UpdateDeviceState() {
     pill_timer_.stop();
+    UpdateTray();
     const bool usable = device_ && device_->usable();
-    SetStatePill(usable ? QStringLiteral("device_connected_text")
-                        : QStringLiteral("device_absent_text"),
+    SetStatePill(usable            ? QStringLiteral("device_connected_text")
+                 : PluginMissing() ? QStringLiteral("device_plugin_absent_text")
+                                   : QStringLiteral("device_absent_text"),
                  usable ? QStringLiteral("connected") : QStringLiteral("absent"));
+}
+
+// Tray -------------------------------------------------------------------------
+
+// The tray tells whether the mouse is there (its tip, and the logo greyed
+// out when not) and which profile is current.
+void CMainWnd::UpdateTray() {
+    if (stores_.profiles.empty())
+        return;
+    const bool usable = DeviceUsable();
+    tray_.SetIcon(usable || absent_logo_.isNull() ? logo_ : absent_logo_);
+    tray_.SetTooltipText(LangText(QStringLiteral("tray_tip_text"),
+                                  {LangText(QStringLiteral("mouse_name_text")),
+                                   LangText(usable ? QStringLiteral("tray_connected_text")
+                                                   : QStringLiteral("tray_absent_text")),
+                                   ProfileName(CurrentProfile())}));
+}
+
+// The tray menu's profiles, the current one checked.
+void CMainWnd::AddTrayProfiles(CMenuWnd& menu) {
+    for (std::size_t i = 0; i < stores_.profiles.size(); ++i) {
+        QAction* item =
+            menu.AddItem(QLatin1String(kTrayProfilesMenu), kTrayProfilePrefix + QString::number(i),
+                         ProfileName(stores_.profiles[i]));
+        if (!item)
+            return;
+        item->setCheckable(true);
+        item->setChecked(static_cast<int>(i) == CurrentProfileIndex());
+    }
+}
+
+// A profile chosen in the tray menu is selected as in the combo, and sent to
+// the mouse when it is there.
+void CMainWnd::SwitchProfile(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= stores_.profiles.size() ||
+        index == CurrentProfileIndex())
+        return;
+    profile_bar_->SelectItem(index);
+    if (DeviceUsable())
+        RequestDownload();
 }
 
 // Notifications ------------------------------------------------------------
@@ -447,11 +549,13 @@ void CMainWnd::Notify(const Notification& notification) {
 }
 
 void CMainWnd::OnClick(const Notification& notification) {
-    static constexpr std::array<ClickRoute, 4> kClicks = {{
+    static constexpr std::array<ClickRoute, 6> kClicks = {{
         {"min_btn", &CMainWnd::Minimize},
         {"exit_btn", &CMainWnd::HideToTray},
         {"logo_btn", &CMainWnd::OpenWebsite},
         {"btn_apply", &CMainWnd::RequestDownload},
+        {"skin_btn", &CMainWnd::ToggleTheme},
+        {"setting_btn", &CMainWnd::OpenSettings},
     }};
     for (const ClickRoute& route : kClicks) {
         if (notification.name == QLatin1String(route.name)) {
@@ -467,7 +571,12 @@ void CMainWnd::Minimize() {
 }
 
 void CMainWnd::HideToTray() {
+    if (!DesktopHasTray()) {
+        DestroyWindow(); // nowhere to hide to: closing ends the program
+        return;
+    }
     hide();
+    NoteStillRunning();
 }
 
 void CMainWnd::OpenWebsite() {
@@ -476,11 +585,12 @@ void CMainWnd::OpenWebsite() {
         QDesktopServices::openUrl(QUrl::fromUserInput(site));
 }
 
-// The window's own close (Alt+F4, the window manager) only hides it.
+// The window's own close (Alt+F4, the window manager) only hides it, to the
+// tray; without one it ends the program.
 void CMainWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!ended_)
-        hide();
+        HideToTray();
 }
 
 // Application messages -------------------------------------------------------
@@ -523,12 +633,17 @@ void CMainWnd::OpenTrayMenu() {
         DebugTrace("%s\r\n", menu.error().c_str());
         return;
     }
+    AddTrayProfiles(**menu);
     (*menu)->installEventFilter(new TrayClickThrough(tray_, this, *menu));
     (*menu)->Popup(QCursor::pos() - QPoint(0, kTrayMenuLift));
 }
 
 bool CMainWnd::OnMenuCommand(const WindowMessage& message) {
     const QString& name = message.text;
+    if (const auto profile = TrayProfileIndex(name)) {
+        SwitchProfile(*profile);
+        return false;
+    }
     for (const MenuCommand& command : kMenuCommands) {
         if (name.compare(QLatin1String(command.name), Qt::CaseInsensitive) != 0)
             continue;
@@ -598,7 +713,6 @@ void CMainWnd::PrepareDpiOverlay() {
         delete overlay;
         return;
     }
-    overlay->winId(); // its native window too
     dpi_msg_ = overlay;
 }
 
@@ -630,7 +744,7 @@ bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
 
 bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
     const PresenceChange change = device_->OnDevicePresence(message.wParam);
-    if (change == PresenceChange::kRemoved)
+    if (change == PresenceChange::kRemoved && DesktopHasTray())
         hide();
     UpdateDeviceState();
     return true;

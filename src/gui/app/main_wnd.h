@@ -29,12 +29,15 @@ class QStackedWidget;
 
 namespace mousecfg {
 
+class AppSettings;
+class CMenuWnd;
 class CProfileBar;
 
 inline constexpr char kMainWindowClassName[] = "Mouse Driver";
 inline constexpr char kSaveFailedKey[] = "save_failed_text";
 inline constexpr char kDownloadRefusedKey[] = "download_refused_text";
 inline constexpr char kStoreUnreadableKey[] = "store_unreadable_text";
+inline constexpr char kPluginMissingKey[] = "device_plugin_missing_text";
 // How long the status pill says "applied" after a download.
 inline constexpr int kAppliedPillMs = 2000;
 // The window's own message: a save the store writer made in the background
@@ -74,6 +77,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void ReloadPages() override;
     void RequestDownload() override;
     bool DeviceUsable() const override;
+    PointerHost HostPointer() const override;
     Status SaveProfiles() override;
     void ReportSaveFailure(const Status& status) override;
 
@@ -86,8 +90,10 @@ class CMainWnd : public WindowImplBase, public PageContext {
     CSettingPage& Page(PageId id);
     CProfileBar& ProfileBar() { return *profile_bar_; }
     CTrayIcon& Tray() { return tray_; }
+    AppSettings& Settings() { return *settings_; }
     // The DPI overlay while it shows, else null.
     CDPIMsg* DpiOverlay() const;
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
 
   protected:
     QString GetSkinFile() const override { return QStringLiteral("main.xml"); }
@@ -115,9 +121,18 @@ class CMainWnd : public WindowImplBase, public PageContext {
 
     void SelectPage(const QString& selector);
     void UpdateDeviceState();
+    bool PluginMissing() const;
     void SetStatePill(const QString& text_key, const QString& state);
     void ShowApplyRunning(bool running);
     void ShowApplied();
+    void UpdateTray();
+    // The title bar's "skin" and "setting" buttons, and the tray notice
+    // (main_wnd_settings.cpp).
+    void ToggleTheme();
+    void OpenSettings();
+    void NoteStillRunning();
+    void AddTrayProfiles(CMenuWnd& menu);
+    void SwitchProfile(int index);
 
     bool OnTray(const WindowMessage& message);
     bool OnMenuCommand(const WindowMessage& message);
@@ -140,6 +155,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void OpenWebsite();
 
     std::unique_ptr<UserDialogs> dialogs_;
+    std::unique_ptr<AppSettings> settings_;
     SettingPages pages_;
     std::array<bool, kPageCount> page_ready_{}; // InitPage has run
     DeviceDescription description_;
@@ -148,10 +164,12 @@ class CMainWnd : public WindowImplBase, public PageContext {
     // runs, and writes what is queued before it goes.
     std::unique_ptr<StoreWriter> writer_;
     LoadedStores stores_;
+    std::unique_ptr<PointerSettings> pointer_; // used by the worker: outlives device_
     std::unique_ptr<DeviceSession> device_;
     std::unique_ptr<CProfileBar> profile_bar_;
     CTrayIcon tray_;
     QIcon logo_;
+    QIcon absent_logo_;
     QPointer<CDPIMsg> dpi_msg_;
     QTimer dpi_timer_; // timer 52
     QTimer pill_timer_;

@@ -2,6 +2,7 @@
 
 #include "common/name_text.h"
 #include "common/trace.h"
+#include "library/name_checks.h"
 #include "model/export_target.h"
 #include "model/profile_ops.h"
 #include "pagekit/page_context.h"
@@ -25,11 +26,6 @@
 namespace mousecfg {
 namespace {
 
-QString ProfileName(const ProfileRecord& profile) {
-    return QString::fromStdU16String(
-        ReadName(std::span<const char16_t, kNameUnits>(profile.profile_name)));
-}
-
 // A file as a message names it: its name, not its whole path.
 QString FileShownName(const QString& path) {
     return QFileInfo(path).fileName();
@@ -49,6 +45,11 @@ MessageText Destructive(const char* message_key, const QString& name, const char
 }
 
 } // namespace
+
+QString ProfileName(const ProfileRecord& profile) {
+    return QString::fromStdU16String(
+        ReadName(std::span<const char16_t, kNameUnits>(profile.profile_name)));
+}
 
 FileFilter ProfileFileFilter() {
     return {QStringLiteral("Profile Data"), QStringLiteral("*.pbin;*.PBIN"),
@@ -195,13 +196,16 @@ void CProfileBar::CheckRename(const QString& control) {
     case RenameOutcome::kUnchanged:
         break;
     case RenameOutcome::kRefusedEmpty:
+    case RenameOutcome::kRefusedInvalid:
     case RenameOutcome::kRefusedTaken:
         // The box shows the name kept before the message takes the focus, so
         // leaving the box meanwhile finds nothing more to check.
         name_edit_->setText(CurrentName());
-        context_.Dialogs().Tell(
-            context_.DialogOwner(),
-            Warning(*renamed == RenameOutcome::kRefusedEmpty ? kNoNameKey : kNameTakenKey));
+        context_.Dialogs().Tell(context_.DialogOwner(),
+                                Warning(*renamed == RenameOutcome::kRefusedEmpty ? kNoNameKey
+                                        : *renamed == RenameOutcome::kRefusedInvalid
+                                            ? kNameInvalidKey
+                                            : kNameTakenKey));
         break;
     }
 }
@@ -232,10 +236,16 @@ void CProfileBar::Import() {
     if (file.isEmpty())
         return;
     LoadedStores& stores = context_.Stores();
-    const auto imported = ImportProfile(stores.profiles, file.toStdU16String(), context_.Store());
+    ImportFault fault = ImportFault::kNone;
+    const auto imported =
+        ImportProfile(stores.profiles, file.toStdU16String(), context_.Store(), &fault);
     if (!imported) {
+        if (fault == ImportFault::kNotSaved) {
+            context_.ReportSaveFailure(Error{imported.error()});
+            return;
+        }
         DebugTrace("%s\r\n", imported.error().c_str());
-        context_.Dialogs().Tell(context_.DialogOwner(), ImportFailure(file));
+        context_.Dialogs().Tell(context_.DialogOwner(), ImportFailure(file, fault));
         return;
     }
     AddItem(ProfileName(stores.profiles[*imported]));
@@ -266,9 +276,9 @@ void CProfileBar::Export() {
 
 // What went wrong with a file that was not imported: its size when that is
 // not a profile's, else that it could not be read.
-MessageText CProfileBar::ImportFailure(const QString& file) {
+MessageText CProfileBar::ImportFailure(const QString& file, ImportFault fault) {
     const QFileInfo info(file);
-    if (info.isFile() && info.size() != static_cast<qint64>(sizeof(ProfileRecord)))
+    if (fault == ImportFault::kNotAProfile)
         return Warning(kImportFailedKey, {FileShownName(file), QLocale().toString(info.size()),
                                           QLocale().toString(sizeof(ProfileRecord))});
     return Warning(kImportUnreadableKey, {FileShownName(file)});

@@ -15,7 +15,9 @@ namespace mousecfg {
 
 class PageContext;
 struct FileFilter;
+struct ProfileRecord;
 struct MessageText;
+enum class ImportFault;
 
 inline constexpr int kProfileItemHeight = 25;
 inline constexpr char kDeleteQuestionKey[] = "delete_profile_text"; // %1 the profile
@@ -32,6 +34,8 @@ inline constexpr char kNameTooLongKey[] = "name_too_long_text"; // %1 the limit
 
 // "Profile Data", *.pbin;*.PBIN, saved as .pbin.
 FileFilter ProfileFileFilter();
+// A profile's name as the bar shows it.
+QString ProfileName(const ProfileRecord& profile);
 
 class CProfileBar {
   public:
@@ -42,6 +46,9 @@ class CProfileBar {
     void Fill();
     // The combo chose row `index`.
     void Select(int index);
+    // Selects row `index` in the combo and makes it the current profile, as
+    // choosing it in the combo does.
+    void SelectItem(int index);
     // Clicks of the bar's buttons; other names are ignored.
     void OnClick(const QString& name);
     // The name box lost the focus (`control` is the control that did).
@@ -55,11 +62,9 @@ class CProfileBar {
     void Export();
 
   private:
-    // Selects row `index` in the combo and makes it the current profile.
-    void SelectItem(int index);
     void AddItem(const QString& name);
     QString CurrentName() const;
-    static MessageText ImportFailure(const QString& file);
+    static MessageText ImportFailure(const QString& file, ImportFault fault);
 
     PageContext& context_;
     QPointer<QWidget> bar_;

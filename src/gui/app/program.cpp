@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/app_settings.h"
 #include "app/main_wnd.h"
 #include "app/single_instance.h"
 #include "common/program_folder.h"
@@ -22,6 +23,24 @@ int CommandLineLength(int argc, char** argv) {
     return length;
 }
 
+// The user's language (with Qt's own texts in it) and theme; a theme that
+// cannot be read leaves the dark one.
+void PrepareLookAndLanguage(QApplication& app) {
+    const AppSettings settings;
+    const QString folder = QString::fromStdString(ProgramPath("Language").string());
+    if (Status loaded = LoadLanguage(folder, settings.Language()); !loaded)
+        DebugTrace("%s\r\n", loaded.error().c_str());
+    if (Status translated = LoadToolkitTranslations(LanguageCode()); !translated)
+        DebugTrace("%s\r\n", translated.error().c_str());
+    Status themed = ApplyTheme(app, settings.Theme());
+    if (!themed && settings.Theme() != QLatin1String(kDarkTheme)) {
+        DebugTrace("%s\r\n", themed.error().c_str());
+        themed = ApplyTheme(app);
+    }
+    if (!themed)
+        DebugTrace("%s\r\n", themed.error().c_str());
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -41,11 +60,7 @@ int RunProgram(int argc, char** argv) {
     const int length = CommandLineLength(argc, argv);
     DebugTrace("ilen = %d\r\n", length);
 
-    if (Status loaded = LoadLanguage(QString::fromStdString(ProgramPath("Language").string()));
-        !loaded)
-        DebugTrace("%s\r\n", loaded.error().c_str());
-    if (Status themed = ApplyTheme(app); !themed)
-        DebugTrace("%s\r\n", themed.error().c_str());
+    PrepareLookAndLanguage(app);
 
     CMainWnd window;
     if (Status created = window.Create(QLatin1String(kMainWindowClassName)); !created) {

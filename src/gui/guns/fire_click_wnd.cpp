@@ -1,7 +1,5 @@
 #include "guns/fire_click_wnd.h"
 
-#include "common/trace.h"
-#include "pagekit/dialog_keys.h"
 #include "pagekit/page_context.h"
 
 #include <QKeyEvent>
@@ -28,11 +26,7 @@ CFireClickWnd::CFireClickWnd(QWidget* owner, FireClickChoice start)
 
 bool CFireClickWnd::Run(PageContext& context, FireClickChoice& choice) {
     CFireClickWnd dialog(context.DialogOwner(), choice);
-    if (Status created = dialog.Create(QStringLiteral("FireClickWnd")); !created) {
-        DebugTrace("%s\r\n", created.error().c_str());
-        return false;
-    }
-    if (dialog.ShowModal(true) != 1)
+    if (dialog.CreateAndShowModal(QStringLiteral("FireClickWnd"), true) != 1)
         return false;
     choice = dialog.Choice();
     return true;
@@ -73,11 +67,6 @@ void CFireClickWnd::OnClick(const Notification& notification) {
         Accept();
     else if (notification.name == u"cancel_btn" || notification.name == u"exit_btn")
         Close(0);
-}
-
-void CFireClickWnd::keyPressEvent(QKeyEvent* event) {
-    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Accept(); }))
-        WindowImplBase::keyPressEvent(event);
 }
 
 } // namespace mousecfg

@@ -31,7 +31,6 @@ class CFireClickWnd : public WindowImplBase {
     void InitWindow() override;
     void Notify(const Notification& notification) override;
     void OnClick(const Notification& notification) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Reads both fields, corrects them and shows the corrected values.

@@ -163,8 +163,9 @@ GunLibrary CGunPage::Library() {
                       Context().Store());
 }
 
-QString CGunPage::DataFolder() const {
-    return QString::fromStdU16String(Context().Store().folder().u16string());
+// Exchange files are the user's: their dialogs start in the documents folder.
+QString CGunPage::ExchangeFolder() const {
+    return DocumentsFolder();
 }
 
 // Start-up ----------------------------------------------------------------
@@ -709,8 +710,8 @@ void CGunPage::RenameGun(std::optional<std::u16string> typed) {
 }
 
 void CGunPage::ImportGun() {
-    const QString file =
-        Context().Dialogs().OpenFileName(Context().DialogOwner(), GunFilter(false), DataFolder());
+    const QString file = Context().Dialogs().OpenFileName(Context().DialogOwner(), GunFilter(false),
+                                                          ExchangeFolder());
     if (file.isEmpty())
         return;
     std::optional<std::u16string_view> selected;
@@ -729,8 +730,8 @@ void CGunPage::ImportGun() {
 }
 
 void CGunPage::ImportFolder() {
-    const QString file =
-        Context().Dialogs().OpenFileName(Context().DialogOwner(), GunFilter(true), DataFolder());
+    const QString file = Context().Dialogs().OpenFileName(Context().DialogOwner(), GunFilter(true),
+                                                          ExchangeFolder());
     if (file.isEmpty())
         return;
     const auto change = Library().ImportFolderFile(FilePath(file));
@@ -742,8 +743,8 @@ void CGunPage::ExportGun(bool protect) {
     const auto index = editor_.Gun();
     if (!index)
         return;
-    const QString file =
-        Context().Dialogs().SaveFileName(Context().DialogOwner(), GunFilter(false), DataFolder());
+    const QString file = Context().Dialogs().SaveFileName(Context().DialogOwner(), GunFilter(false),
+                                                          ExchangeFolder());
     if (file.isEmpty())
         return;
     ReportExport(Library().ExportItem(*index, FilePath(file), protect));
@@ -752,8 +753,8 @@ void CGunPage::ExportGun(bool protect) {
 void CGunPage::ExportFolder(bool protect) {
     if (folder_ < 0)
         return;
-    const QString file =
-        Context().Dialogs().SaveFileName(Context().DialogOwner(), GunFilter(true), DataFolder());
+    const QString file = Context().Dialogs().SaveFileName(Context().DialogOwner(), GunFilter(true),
+                                                          ExchangeFolder());
     if (file.isEmpty())
         return;
     ReportExport(Library().ExportFolder(folders_[static_cast<std::size_t>(folder_)], FilePath(file),

@@ -60,7 +60,7 @@ class CGunPage : public CSettingPage {
     class Watcher;
 
     GunLibrary Library();
-    QString DataFolder() const;
+    QString ExchangeFolder() const;
     std::optional<FieldRef> FieldOfControl(const QString& name) const;
     std::optional<ArrowRef> ArrowOfControl(const QString& name) const;
     void LookUpControls();

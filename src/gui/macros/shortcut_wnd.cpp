@@ -2,7 +2,6 @@
 
 #include "common/trace.h"
 #include "model/key_codes.h"
-#include "pagekit/dialog_keys.h"
 #include "pagekit/page_context.h"
 #include "uikit/language.h"
 
@@ -29,11 +28,7 @@ CShortcutWnd::~CShortcutWnd() {
 
 bool CShortcutWnd::Run(PageContext& context, ShortcutChoice& choice) {
     CShortcutWnd dialog(context.DialogOwner(), choice, MakeShortcutKeySource());
-    if (Status created = dialog.Create(QStringLiteral("ShortcutWnd")); !created) {
-        DebugTrace("%s\r\n", created.error().c_str());
-        return false;
-    }
-    if (dialog.ShowModal(true) != 1)
+    if (dialog.CreateAndShowModal(QStringLiteral("ShortcutWnd"), true) != 1)
         return false;
     choice = dialog.Choice();
     return true;
@@ -113,11 +108,6 @@ bool CShortcutWnd::eventFilter(QObject* watched, QEvent* event) {
     if (!key->isAutoRepeat())
         keys_->FieldKeyPress(*key);
     return true;
-}
-
-void CShortcutWnd::keyPressEvent(QKeyEvent* event) {
-    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Close(1); }))
-        WindowImplBase::keyPressEvent(event);
 }
 
 } // namespace mousecfg

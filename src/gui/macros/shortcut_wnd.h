@@ -36,7 +36,6 @@ class CShortcutWnd : public WindowImplBase {
     void Notify(const Notification& notification) override;
     void OnClick(const Notification& notification) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void ShowKey();

@@ -1,6 +1,5 @@
 #include "pagekit/library_name_wnd.h"
 
-#include "common/trace.h"
 #include "model/edit_filters.h"
 #include "pagekit/user_dialogs.h"
 #include "uikit/language.h"
@@ -17,11 +16,7 @@ CLibraryNameWnd::CLibraryNameWnd(QWidget* owner, const NameDialogTexts& texts, N
 
 std::optional<std::u16string> CLibraryNameWnd::RunDialog(CLibraryNameWnd& dialog,
                                                          const QString& window_name) {
-    if (Status created = dialog.Create(window_name); !created) {
-        DebugTrace("%s\r\n", created.error().c_str());
-        return std::nullopt;
-    }
-    if (dialog.ShowModal(true) != 1)
+    if (dialog.CreateAndShowModal(window_name, true) != 1)
         return std::nullopt;
     return dialog.AcceptedName();
 }

@@ -6,6 +6,7 @@
 
 #include "common/result.h"
 #include "config/device_description.h"
+#include "device/pointer_settings.h"
 #include "model/profile_record.h"
 #include "model/store_files.h"
 
@@ -47,6 +48,8 @@ class PageContext {
     virtual void RequestDownload() = 0;
     // Whether the mouse is connected and usable.
     virtual bool DeviceUsable() const = 0;
+    // Which host pointer settings this desktop lets a download change.
+    virtual PointerHost HostPointer() const { return {}; }
 
     // Saves Data.bin and profile.bin; a failure is shown to the user.
     virtual Status SaveProfiles() = 0;

@@ -1,6 +1,5 @@
 #include "pagekit/select_color_wnd.h"
 
-#include "common/trace.h"
 #include "pagekit/page_context.h"
 #include "settings/color_edit.h"
 #include "uikit/color_palette.h"
@@ -82,11 +81,7 @@ void CSelectColorWnd::OnClick(const Notification& notification) {
 
 bool PickColor(PageContext& context, std::uint32_t& color) {
     CSelectColorWnd picker(context.DialogOwner(), color);
-    if (Status created = picker.Create(QStringLiteral("SelectColorWnd")); !created) {
-        DebugTrace("%s\r\n", created.error().c_str());
-        return false;
-    }
-    if (picker.ShowModal(true) != 1)
+    if (picker.CreateAndShowModal(QStringLiteral("SelectColorWnd"), true) != 1)
         return false;
     color = picker.Color();
     return true;

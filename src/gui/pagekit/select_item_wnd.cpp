@@ -2,7 +2,6 @@
 
 #include "common/trace.h"
 #include "model/profile_defaults.h"
-#include "pagekit/dialog_keys.h"
 #include "pagekit/select_color_wnd.h"
 #include "settings/button_dialog_rules.h"
 #include "uikit/controls.h"
@@ -13,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace mousecfg {
 namespace {
@@ -29,9 +29,11 @@ ColorPicker ContextColorPicker(PageContext& context) {
     return [&context](std::uint32_t& ui_color) { return mousecfg::PickColor(context, ui_color); };
 }
 
+// A stored repeat mode out of range is shown as the nearest one.
 CSelectItemWnd::CSelectItemWnd(QWidget* owner, Names names, LibraryChoice choice, std::int32_t mode,
                                std::uint32_t color, ColorPicker pick_color)
-    : WindowImplBase(owner), names_(names), choice_(std::move(choice)), mode_(mode), color_(color),
+    : WindowImplBase(owner), names_(names), choice_(std::move(choice)),
+      mode_(std::clamp(mode, 0, kRepeatModeCount - 1)), color_(color),
       pick_color_(std::move(pick_color)) {}
 
 void CSelectItemWnd::StartPreselection() {
@@ -139,11 +141,6 @@ void CSelectItemWnd::PickColor() {
     color_ = UiColorToStored(ui_color);
     if (auto* button = FindControl<CColorButton>(QStringLiteral("btn_gun_color")))
         button->SetColor(StoredColorToUi(color_));
-}
-
-void CSelectItemWnd::keyPressEvent(QKeyEvent* event) {
-    if (!IsModalRunning() || !HandleDialogEnter(*this, *event, [this] { Close(1); }))
-        WindowImplBase::keyPressEvent(event);
 }
 
 } // namespace mousecfg

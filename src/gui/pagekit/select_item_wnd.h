@@ -55,7 +55,6 @@ class CSelectItemWnd : public WindowImplBase {
     void InitWindow() override;
     void Notify(const Notification& notification) override;
     void OnClick(const Notification& notification) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void FillFolders();

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace mousecfg {
 namespace {
@@ -14,6 +16,20 @@ QString NameFilter(const FileFilter& filter) {
     QString patterns = filter.patterns;
     patterns.replace(u';', u' ');
     return QStringLiteral("%1 (%2)").arg(filter.description, patterns);
+}
+
+// Qt's own dialog (where the desktop offers none of its own) in the detail
+// view, wide enough that every column shows its heading and values whole.
+void PrepareFileDialog(QFileDialog& dialog) {
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(kFileDialogSize);
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
 }
 
 } // namespace
@@ -45,6 +61,7 @@ void DesktopDialogs::Tell(QWidget* owner, const MessageText& message) {
 QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
                                      const QString& start) {
     QFileDialog dialog(owner, QString(), start, NameFilter(filter));
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -56,6 +73,7 @@ QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
 QString DesktopDialogs::SaveFileName(QWidget* owner, const FileFilter& filter,
                                      const QString& start) {
     QFileDialog dialog(owner, QString(), start, NameFilter(filter));
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(filter.default_suffix);

@@ -5,6 +5,7 @@
 
 #include "uikit/msg_wnd.h"
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -43,6 +44,9 @@ class UserDialogs {
     virtual QString SaveFileName(QWidget* owner, const FileFilter& filter,
                                  const QString& start) = 0;
 };
+
+// The size Qt's own file dialog opens at.
+inline constexpr QSize kFileDialogSize{860, 520};
 
 // Where file dialogs for exchange files start: the user's documents folder
 // (their home when there is none), never the program's own Data folder.

@@ -58,6 +58,32 @@ constexpr std::array<PointerSwitch, 2> kPointerSwitches = {{
     {"one_page_checkbox", &ProfileRecord::scroll_one_page},
 }};
 
+// The controls of each host pointer setting, greyed out where the desktop
+// does not have it.
+struct PointerControl {
+    const char* name;
+    PointerSetting setting;
+};
+constexpr std::array<PointerControl, 8> kPointerControls = {{
+    {"mouse_move_speed_slider", kPointerMotion},
+    {"mouse_move_speed_slider_caption", kPointerMotion},
+    {"enhance_pointer_checkbox", kPointerMotion},
+    {"scroll_speed_slider", kPointerWheelLines},
+    {"scroll_speed_slider_caption", kPointerWheelLines},
+    {"one_page_checkbox", kPointerWheelPage},
+    {"double_click_speed_slider", kPointerDoubleClick},
+    {"double_click_speed_slider_caption", kPointerDoubleClick},
+}};
+
+// As rich text, which tooltips wrap.
+QString MissingPointerSettingTip(const PointerHost& host) {
+    const QString text = host.name.empty()
+                             ? LangText(QStringLiteral("pointer_no_desktop_tip_text"))
+                             : LangText(QStringLiteral("pointer_unsupported_tip_text"))
+                                   .arg(QString::fromStdString(host.name));
+    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
+}
+
 void SetRange(QAbstractSlider* slider, const ValueRange& range) {
     if (slider)
         slider->setRange(range.minimum, range.maximum);
@@ -107,6 +133,20 @@ void CPerformancePage::InitPage() {
     ApplySensorLimits();
     WireDpiEntries();
     ApplyLiftOffArea();
+    ApplyHostPointer();
+}
+
+// The profile keeps every value; what the desktop lacks is only not editable
+// here, and its tooltip says why.
+void CPerformancePage::ApplyHostPointer() {
+    const PointerHost host = Context().HostPointer();
+    for (const PointerControl& control : kPointerControls) {
+        QWidget* widget = Control(QLatin1String(control.name));
+        if (!widget || (host.supported & control.setting) != 0)
+            continue;
+        widget->setEnabled(false);
+        widget->setToolTip(MissingPointerSettingTip(host));
+    }
 }
 
 // A DPI can be typed where the sensor's stages show one; Enter or leaving

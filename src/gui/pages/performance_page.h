@@ -38,6 +38,7 @@ class CPerformancePage final : public CSettingPage {
     void ApplySensorLimits();
     void WireDpiEntries();
     void ApplyLiftOffArea();
+    void ApplyHostPointer();
     void ShowStageRows(int in_use);
     void SelectStage(int stage);
     void ShowStage(int stage);

@@ -4,14 +4,20 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QWidget>
 #include <QXmlStreamReader>
+#include <memory>
 
 namespace mousecfg {
 namespace {
@@ -19,6 +25,11 @@ namespace {
 LanguageTable& Table() {
     static LanguageTable table;
     return table;
+}
+
+QString& LanguageCodeInForce() {
+    static QString code = QStringLiteral("en");
+    return code;
 }
 
 Error FileError(const QString& path, const QXmlStreamReader& xml, const QString& what) {
@@ -68,6 +79,24 @@ void ResolveProperties(QWidget* widget) {
         if (auto key = SkinTextKey(raw))
             widget->setProperty((QByteArray(name) + "Key").constData(), *key);
         SetShownText(widget, name, ResolveSkinText(raw));
+    }
+}
+
+// A control with no words of its own (an icon button, an edit box) is named
+// for screen readers by its tip, else by its placeholder; the skin may name
+// it outright with "accessibleName".
+void NameForScreenReaders(QWidget* widget) {
+    if (!widget->accessibleName().isEmpty())
+        return;
+    // A button with words is named by them; its tip stays its description.
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return;
+    for (const char* source : {"toolTip", "placeholderText"}) {
+        const QString text = widget->property(source).toString();
+        if (!text.isEmpty()) {
+            widget->setAccessibleName(text);
+            return;
+        }
     }
 }
 
@@ -129,26 +158,81 @@ void LanguageTable::Merge(const LanguageTable& over) {
         texts_.insert(it.key(), it.value());
 }
 
-Status LoadLanguage(const QString& folder) {
+Status LoadLanguage(const QString& folder, const QString& preferred) {
     auto base = LanguageTable::Load(folder + QStringLiteral("/lan.xml"));
     if (!base)
         return Error{base.error()};
     LanguageTable table = std::move(*base);
-    const QString code = qEnvironmentVariable("MOUSECFG_LANG").trimmed();
+    const QString from_environment = qEnvironmentVariable("MOUSECFG_LANG").trimmed();
+    const QString code = from_environment.isEmpty() ? preferred.trimmed() : from_environment;
+    const QString source = from_environment.isEmpty() ? QStringLiteral("the language setting")
+                                                      : QStringLiteral("MOUSECFG_LANG");
     Status status;
+    LanguageCodeInForce() = QStringLiteral("en");
     if (!code.isEmpty() && code != u"en") {
         if (!IsLanguageCode(code)) {
             status = Error{
-                QStringLiteral("MOUSECFG_LANG=%1 is not a language code").arg(code).toStdString()};
+                QStringLiteral("%1 %2 is not a language code").arg(source, code).toStdString()};
         } else if (auto over =
                        LanguageTable::Load(folder + QStringLiteral("/lan_%1.xml").arg(code))) {
             table.Merge(*over);
+            LanguageCodeInForce() = code;
         } else {
             status = Error{over.error()};
         }
     }
     SetLanguage(std::move(table));
     return status;
+}
+
+QString LanguageCode() {
+    return LanguageCodeInForce();
+}
+
+Status LoadToolkitTranslations(const QString& code) {
+    static QTranslator* installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (code.isEmpty() || code == u"en")
+        return {};
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+        return Error{
+            QStringLiteral("no Qt translation qtbase_%1.qm in %2").arg(code, folder).toStdString()};
+    installed = translator.release();
+    QCoreApplication::installTranslator(installed);
+    return {};
+}
+
+bool LanguageFromEnvironment() {
+    return !qEnvironmentVariable("MOUSECFG_LANG").trimmed().isEmpty();
+}
+
+QList<LanguageChoice> AvailableLanguages(const QString& folder) {
+    QList<LanguageChoice> choices;
+    const auto add = [&](const QString& file, const QString& code) {
+        QFile xml_file(QDir(folder).filePath(file));
+        if (!xml_file.open(QIODevice::ReadOnly))
+            return;
+        QXmlStreamReader xml(&xml_file);
+        if (!xml.readNextStartElement() || xml.name() != u"Language")
+            return;
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        choices.append({code, name.isEmpty() ? code : name});
+    };
+    add(QStringLiteral("lan.xml"), QStringLiteral("en"));
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("lan_*.xml")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString code = file.mid(4).chopped(4);
+        if (IsLanguageCode(code) && code != u"en")
+            add(file, code);
+    }
+    return choices;
 }
 
 void SetLanguage(LanguageTable table) {
@@ -208,6 +292,7 @@ void ResolveSkinTexts(QWidget* root) {
     for (QWidget* widget : widgets) {
         ResolveProperties(widget);
         ResolveItems(widget);
+        NameForScreenReaders(widget);
     }
 }
 

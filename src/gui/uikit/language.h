@@ -18,6 +18,7 @@
 #include "common/result.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -43,10 +44,28 @@ class LanguageTable {
     QHash<QString, QString> texts_;
 };
 
-// Loads `folder`/lan.xml and, when MOUSECFG_LANG names another language, its
-// lan_<code>.xml on top, into the process-wide table. On failure the table
-// keeps what could be read (keys then show as themselves).
-Status LoadLanguage(const QString& folder);
+// Loads `folder`/lan.xml and, when MOUSECFG_LANG or else `preferred` (the
+// user's setting) names another language, its lan_<code>.xml on top, into
+// the process-wide table. On failure the table keeps what could be read
+// (keys then show as themselves).
+Status LoadLanguage(const QString& folder, const QString& preferred = {});
+// The code of the language in force ("en" unless a translation was laid on).
+QString LanguageCode();
+// Qt's own texts (file dialogs, standard buttons) in the language `code`,
+// from the translations Qt is installed with; English needs none. Replaces
+// those loaded before. Fails, naming the file, when Qt has none for it.
+Status LoadToolkitTranslations(const QString& code);
+// Whether MOUSECFG_LANG decides the language (a setting then does not).
+bool LanguageFromEnvironment();
+
+// The languages `folder` offers: English (lan.xml) first, then every
+// lan_<code>.xml, each with the name its file gives itself.
+struct LanguageChoice {
+    QString code;
+    QString name;
+    bool operator==(const LanguageChoice&) const = default;
+};
+QList<LanguageChoice> AvailableLanguages(const QString& folder);
 // Replaces the process-wide table (tests).
 void SetLanguage(LanguageTable table);
 const LanguageTable& Language();
@@ -61,7 +80,8 @@ QString LangText(const QString& key, const QStringList& args);
 std::optional<QString> SkinTextKey(const QString& raw);
 // A skin text as it is shown: a key resolved, "@@" unescaped, else as is.
 QString ResolveSkinText(const QString& raw);
-// Resolves every key-written text, tooltip, title and item text under `root`.
+// Resolves every key-written text, tooltip, title and item text under `root`;
+// a control without an accessible name takes its tip or placeholder as one.
 void ResolveSkinTexts(QWidget* root);
 
 // Sets a control's text from a language key, or as plain text (no lookup).

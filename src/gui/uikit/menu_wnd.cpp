@@ -149,15 +149,30 @@ void CMenuWnd::Fill(QMenu* menu, const QList<MenuEntry>& entries) {
             Fill(sub, entry.children);
             continue;
         }
-        QAction* action = menu->addAction(text);
-        action->setObjectName(entry.name);
+        QAction* action = MakeItem(menu, entry.name, text);
         if (!entry.icon.isEmpty())
             action->setIcon(QIcon(SkinPixmap(entry.icon)));
-        const QString name = entry.name;
-        connect(action, &QAction::triggered, this, [this, name] {
-            PostAppMessageTo(receiver_, {kMsgMenuCommand, 0, 0, name});
-        });
     }
+}
+
+QAction* CMenuWnd::MakeItem(QMenu* menu, const QString& name, const QString& shown_text) {
+    QAction* action = menu->addAction(shown_text);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, name] {
+        PostAppMessageTo(receiver_, {kMsgMenuCommand, 0, 0, name});
+    });
+    return action;
+}
+
+QAction* CMenuWnd::AddItem(const QString& sub_menu, const QString& name, const QString& text) {
+    QMenu* menu = this;
+    if (!sub_menu.isEmpty()) {
+        QAction* holder = FindItem(sub_menu);
+        menu = holder ? holder->menu() : nullptr;
+    }
+    if (!menu)
+        return nullptr;
+    return MakeItem(menu, name, QString(text).replace(u'&', QStringLiteral("&&")));
 }
 
 void CMenuWnd::Popup(QPoint pos, Qt::Alignment align) {

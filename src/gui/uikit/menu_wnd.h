@@ -50,6 +50,10 @@ class CMenuWnd : public QMenu {
 
     // Opens the menu with the corner named by `align` at `pos`.
     void Popup(QPoint pos, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+    // Adds an item shown as `text` (plain, not a language key) to the end of
+    // the sub-menu `sub_menu` (the top level when empty); like the layout's
+    // items it posts 1027 with `name`. Null when there is no such sub-menu.
+    QAction* AddItem(const QString& sub_menu, const QString& name, const QString& text);
     // The visible items of the top level (sub-menus count, separators don't).
     int TopLevelItemCount() const;
     QAction* FindItem(const QString& name) const;
@@ -58,6 +62,7 @@ class CMenuWnd : public QMenu {
   private:
     CMenuWnd(QString layout_file, QObject* receiver);
     void Fill(QMenu* menu, const QList<MenuEntry>& entries);
+    QAction* MakeItem(QMenu* menu, const QString& name, const QString& shown_text);
 
     QString layout_file_;
     QPointer<QObject> receiver_;

@@ -16,10 +16,14 @@ CMsgWnd::CMsgWnd(QWidget* owner) : WindowImplBase(owner) {}
 
 void CMsgWnd::InitWindow() {
     SetTextKey(FindControl(QStringLiteral("label_title")), message_.title_key);
+    const QString text = LangText(message_.message_key, message_.args);
     if (QWidget* label = FindControl(QStringLiteral("label_string"))) {
-        SetPlainText(label, LangText(message_.message_key, message_.args));
+        SetPlainText(label, text);
         label->setProperty("textKey", message_.message_key);
     }
+    // A screen reader says the title and then the message.
+    setAccessibleName(LangText(message_.title_key));
+    setAccessibleDescription(text);
     auto* ok = FindControl<QPushButton>(QStringLiteral("ok_btn"));
     auto* cancel = FindControl<QPushButton>(QStringLiteral("cancel_btn"));
     if (ok && !message_.confirm_key.isEmpty())

@@ -52,6 +52,8 @@ class CMsgWnd : public WindowImplBase {
     static void Inform(QWidget* owner, const QString& title_key, const QString& message_key);
     static bool NoDeviceMessageOpen();
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::AlertMessage; }
+
   protected:
     QString GetSkinFile() const override { return QStringLiteral("msg.xml"); }
     QString GetWindowClassName() const override { return QStringLiteral("MsgWnd"); }

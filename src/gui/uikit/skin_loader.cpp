@@ -8,15 +8,22 @@
 #include "uikit/skin_image.h"
 #include "uikit/skin_list.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QSvgRenderer>
 #include <QWidget>
+#include <QXmlStreamReader>
 #include <cstdio>
 
 namespace mousecfg {
@@ -53,24 +60,123 @@ void CollectWarning(QtMsgType type, const QMessageLogContext& context, const QSt
         g_previous_handler(type, context, text);
 }
 
-constexpr const char* kSkinPictureProperty = "bkimage";
+struct Theme {
+    QString name = QLatin1String(kDarkTheme);
+    ColourMap colours;
+};
+Theme& CurrentThemeState() {
+    static Theme theme;
+    return theme;
+}
 
-// Widgets the theme addresses by their "skin" property draw a styled
-// background even when they are plain QWidgets.
-//
+// A skin's own style sheet as written, kept on the widget so that a theme
+// chosen later starts from it again.
+constexpr char kSkinSheetProperty[] = "mousecfgSkinSheet";
+
+void ThemeSkinSheet(QWidget* widget, const ColourMap& colours) {
+    QVariant written = widget->property(kSkinSheetProperty);
+    if (!written.isValid()) {
+        if (widget->styleSheet().isEmpty())
+            return;
+        written = widget->styleSheet();
+        widget->setProperty(kSkinSheetProperty, written);
+    }
+    widget->setStyleSheet(MapColours(written.toString(), colours));
+}
+
+// A button's picture from an SVG file of the skin folder, drawn in the
+// theme's colours (the file as it is for the dark theme).
+constexpr char kSkinIconProperty[] = "mousecfgSkinIcon";
+
+void ThemeSkinIcon(QWidget* widget, const ColourMap& colours) {
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    const QString path = widget->property(kSkinIconProperty).toString();
+    if (!button || path.isEmpty())
+        return;
+    QFile file(path);
+    if (colours.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        button->setIcon(QIcon(path));
+        return;
+    }
+    QSvgRenderer renderer(MapColours(QString::fromUtf8(file.readAll()), colours).toUtf8());
+    QIcon icon;
+    for (const qreal scale : {1.0, 2.0}) {
+        QPixmap picture(button->iconSize() * scale);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer.render(&painter);
+        painter.end();
+        picture.setDevicePixelRatio(scale);
+        icon.addPixmap(picture);
+    }
+    button->setIcon(icon);
+}
+
+// The SVG pictures a skin gives its controls, by control name.
+QHash<QString, QString> SkinIconFiles(const QByteArray& ui, const QDir& folder) {
+    QHash<QString, QString> files;
+    QXmlStreamReader xml(ui);
+    QStringList widgets;
+    bool in_icon = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"widget")
+                widgets << xml.attributes().value(QLatin1String("name")).toString();
+            else if (xml.name() == u"property")
+                in_icon = xml.attributes().value(QLatin1String("name")) == u"icon";
+            else if (in_icon && xml.name() == u"normaloff" && !widgets.isEmpty()) {
+                const QString file = xml.readElementText().trimmed();
+                if (file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+                    files.insert(widgets.last(), folder.absoluteFilePath(file));
+            }
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"widget" && !widgets.isEmpty())
+                widgets.removeLast();
+            else if (xml.name() == u"property")
+                in_icon = false;
+        }
+    }
+    return files;
+}
+
 // A picture a skin gives as the property "bkimage" (a file of the skin
 // folders) is painted behind the control, and read from its file only when
 // the control is first painted: a skin with many pictures of which few show
 // at a time (the button page's highlighted mice) costs nothing until one does.
-void PrepareForTheme(QWidget* root) {
+constexpr const char* kSkinPictureProperty = "bkimage";
+
+// Widgets the theme addresses by their "skin" property draw a styled
+// background even when they are plain QWidgets; skins' own sheets and
+// pictures take the theme's colours.
+void PrepareForTheme(QWidget* root, const QHash<QString, QString>& icon_files) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
         if (widget->property("skin").isValid())
             widget->setAttribute(Qt::WA_StyledBackground);
+        if (const QString icon = icon_files.value(widget->objectName()); !icon.isEmpty())
+            widget->setProperty(kSkinIconProperty, icon);
+        ThemeSkinSheet(widget, CurrentThemeState().colours);
+        if (!CurrentThemeState().colours.isEmpty())
+            ThemeSkinIcon(widget, CurrentThemeState().colours);
         if (const QVariant picture = widget->property(kSkinPictureProperty); picture.isValid())
             SetBkImage(widget, picture.toString());
     }
+}
+
+Result<QString> ReadSkinText(const QString& file) {
+    const QString path = FindSkinFile(file);
+    if (path.isEmpty())
+        return Error{QStringLiteral("%1 not found in the skin folder").arg(file).toStdString()};
+    QFile text(path);
+    if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
+        return Error{QStringLiteral("%1: %2").arg(path, text.errorString()).toStdString()};
+    QString sheet = QString::fromUtf8(text.readAll());
+    // A relative url() in a sheet names a file of the skin folder it came from.
+    static const QRegularExpression relative_url(QStringLiteral(R"(url\((?![/:]|[A-Za-z]+:)\s*)"));
+    sheet.replace(relative_url, QStringLiteral("url(%1/").arg(QFileInfo(path).absolutePath()));
+    return sheet;
 }
 
 } // namespace
@@ -158,9 +264,13 @@ Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList
     QStringList collected;
     g_warnings = &collected;
     g_previous_handler = qInstallMessageHandler(CollectWarning);
+    const QByteArray ui = file.readAll();
+    QBuffer buffer;
+    buffer.setData(ui);
+    buffer.open(QIODevice::ReadOnly);
     SkinLoader& loader = SharedLoader();
     loader.setWorkingDirectory(QFileInfo(path).absoluteDir());
-    QWidget* root = loader.load(&file, parent);
+    QWidget* root = loader.load(&buffer, parent);
     qInstallMessageHandler(g_previous_handler);
     g_warnings = nullptr;
 
@@ -174,25 +284,99 @@ Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList
     for (const QString& warning : collected)
         DebugTrace("skin %s: %s\r\n", qPrintable(path), qPrintable(warning));
     root->setWindowFlags(Qt::Widget); // a QDialog root must not become a window of its own
-    PrepareForTheme(root);
+    PrepareForTheme(root, SkinIconFiles(ui, QFileInfo(path).absoluteDir()));
     ResolveSkinTexts(root);
     return root;
 }
 
-Status ApplyTheme(QApplication& app) {
-    const QString path = FindSkinFile(QStringLiteral("theme.qss"));
-    if (path.isEmpty())
-        return Error{"theme.qss not found in the skin folder"};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return Error{QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString()};
-    app.setStyle(QStringLiteral("Fusion"));
-    // A relative url() in the sheet names a file of the skin folder it came from.
-    QString sheet = QString::fromUtf8(file.readAll());
-    static const QRegularExpression relative_url(QStringLiteral(R"(url\((?![/:]|[A-Za-z]+:)\s*)"));
-    sheet.replace(relative_url, QStringLiteral("url(%1/").arg(QFileInfo(path).absolutePath()));
-    app.setStyleSheet(sheet);
+QStringList ThemeNames() {
+    QStringList names{QLatin1String(kDarkTheme)};
+    for (const QString& folder : SkinFolders())
+        for (const QString& file :
+             QDir(folder).entryList({QStringLiteral("theme_*.colors")}, QDir::Files, QDir::Name))
+            if (const QString name = file.mid(6).chopped(7); !names.contains(name))
+                names << name;
+    return names;
+}
+
+Result<ColourMap> ThemeColourMap(const QString& theme) {
+    if (theme == QLatin1String(kDarkTheme))
+        return ColourMap{};
+    const QString file = QStringLiteral("theme_%1.colors").arg(theme);
+    auto text = ReadSkinText(file);
+    if (!text)
+        return Error{text.error()};
+    static const QRegularExpression pair(
+        QStringLiteral(R"(^\s*(#[0-9a-fA-F]{6})\s*->\s*(#[0-9a-fA-F]{6})\s*(;.*)?$)"));
+    ColourMap colours;
+    const QStringList lines = text->split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        const auto match = pair.match(line);
+        if (!match.hasMatch())
+            return Error{QStringLiteral("%1 line %2: not \"#rrggbb -> #rrggbb\": %3")
+                             .arg(file)
+                             .arg(i + 1)
+                             .arg(line)
+                             .toStdString()};
+        colours.insert(match.captured(1).toLower(), match.captured(2).toLower());
+    }
+    return colours;
+}
+
+QString MapColours(const QString& sheet, const ColourMap& colours) {
+    if (colours.isEmpty())
+        return sheet;
+    static const QRegularExpression colour(QStringLiteral("#[0-9a-fA-F]{6}(?![0-9a-fA-F])"));
+    QString mapped;
+    qsizetype at = 0;
+    for (auto it = colour.globalMatch(sheet); it.hasNext();) {
+        const auto match = it.next();
+        mapped += QStringView(sheet).mid(at, match.capturedStart() - at);
+        mapped += colours.value(match.captured().toLower(), match.captured());
+        at = match.capturedEnd();
+    }
+    mapped += QStringView(sheet).mid(at);
+    return mapped;
+}
+
+Result<QString> ThemeStyleSheet(const QString& theme) {
+    auto base = ReadSkinText(QStringLiteral("theme.qss"));
+    if (!base || theme == QLatin1String(kDarkTheme))
+        return base;
+    auto colours = ThemeColourMap(theme);
+    if (!colours)
+        return Error{colours.error()};
+    auto own = ReadSkinText(QStringLiteral("theme_%1.qss").arg(theme));
+    if (!own)
+        return Error{own.error()};
+    return MapColours(*base, *colours) + QLatin1Char('\n') + *own;
+}
+
+Status ApplyTheme(QApplication& app, const QString& theme) {
+    auto colours = ThemeColourMap(theme);
+    if (!colours)
+        return Error{colours.error()};
+    auto sheet = ThemeStyleSheet(theme);
+    if (!sheet)
+        return Error{sheet.error()};
+    CurrentThemeState() = {theme, *colours};
+    // A new style object would polish every widget once more: set it once.
+    if (app.style()->name().compare(u"fusion", Qt::CaseInsensitive) != 0)
+        app.setStyle(QStringLiteral("Fusion"));
+    app.setStyleSheet(*sheet);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->property(kSkinSheetProperty).isValid())
+            ThemeSkinSheet(widget, *colours);
+        ThemeSkinIcon(widget, *colours);
+    }
     return {};
+}
+
+QString CurrentTheme() {
+    return CurrentThemeState().name;
 }
 
 void ReportFatalSkinError(const QString& text) {

@@ -7,6 +7,7 @@
 
 #include "common/result.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QUiLoader>
@@ -42,9 +43,24 @@ class SkinLoader : public QUiLoader {
 Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent,
                           QStringList* warnings = nullptr);
 
-// Applies the theme style sheet (theme.qss of the skin folders) to the
-// application. Without one the application keeps its default look.
-Status ApplyTheme(QApplication& app);
+// Themes. "dark" is theme.qss of the skin folders, with the skins' own style
+// sheets as written. Another theme <name> is theme.qss and every skin's own
+// sheet with their colours exchanged through theme_<name>.colors
+// ("#121419 -> #f4f5f8" a line, ";" starts a comment), followed by the
+// theme's own rules in theme_<name>.qss. A colour the file does not name
+// stays as it is.
+inline constexpr char kDarkTheme[] = "dark";
+QStringList ThemeNames();
+// Applies `theme` to the application and to every skinned window already
+// built; later skins load in it. Fails, naming the file, on a missing or
+// broken theme file, and then the look stays as it was.
+Status ApplyTheme(QApplication& app, const QString& theme = QLatin1String(kDarkTheme));
+QString CurrentTheme();
+// The pieces ApplyTheme puts together, for checks of a theme's colours.
+using ColourMap = QHash<QString, QString>; // "#rrggbb" -> "#rrggbb", lower case
+Result<ColourMap> ThemeColourMap(const QString& theme);
+QString MapColours(const QString& sheet, const ColourMap& colours);
+Result<QString> ThemeStyleSheet(const QString& theme);
 
 // Tells the user, on stderr and (with a display) in a plain message box,
 // that a skin could not be loaded. The caller then ends the program.

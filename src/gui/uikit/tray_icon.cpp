@@ -62,6 +62,20 @@ void CTrayIcon::SetIcon(const QIcon& icon) {
         icon_->setIcon(icon);
 }
 
+void CTrayIcon::ShowMessage(const QString& title, const QString& text) {
+    last_message_ = text;
+    if (icon_)
+        icon_->showMessage(title, text, icon_->icon());
+}
+
+QString CTrayIcon::Tooltip() const {
+    return icon_ ? icon_->toolTip() : QString();
+}
+
+QIcon CTrayIcon::Icon() const {
+    return icon_ ? icon_->icon() : QIcon();
+}
+
 bool CTrayIcon::IsVisible() const {
     return icon_ && icon_->isVisible();
 }

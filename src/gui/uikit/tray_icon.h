@@ -29,13 +29,20 @@ class CTrayIcon : public QObject {
     void DeleteTrayIcon();
     void SetTooltipText(const QString& tooltip);
     void SetIcon(const QIcon& icon);
+    // A passing note beside the icon (the desktop's notification or Qt's
+    // balloon); the last one shown is kept for tests.
+    void ShowMessage(const QString& title, const QString& text);
+    QString LastMessage() const { return last_message_; }
     bool IsVisible() const;
+    QString Tooltip() const;
+    QIcon Icon() const;
     // Where the icon sits on the screen, when the tray tells.
     QRect Geometry() const;
 
   private:
     QSystemTrayIcon* icon_ = nullptr;
     QPointer<QObject> receiver_;
+    QString last_message_;
 };
 
 } // namespace mousecfg

@@ -1,9 +1,12 @@
 #include "uikit/window_base.h"
 
+#include "common/trace.h"
+#include "uikit/language.h"
 #include "uikit/notify_hub.h"
 #include "uikit/skin_loader.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,7 +19,24 @@
 
 namespace mousecfg {
 
+namespace {
+
+// Screen readers see a skinned window with the role it claims, not as the
+// plain filler a QWidget would be.
+QAccessibleInterface* SkinnedWindowAccessible(const QString&, QObject* object) {
+    if (auto* window = qobject_cast<WindowImplBase*>(object))
+        return new QAccessibleWidget(window, window->AccessibleRole());
+    return nullptr;
+}
+
+} // namespace
+
 WindowImplBase::WindowImplBase(QWidget* owner) : QWidget(owner) {
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(SkinnedWindowAccessible);
+        return true;
+    }();
+    (void)factory_installed;
     hub_ = new NotifyHub([this](QWidget* sender, NotifyType type, intptr_t w,
                                 intptr_t l) { Dispatch(sender, type, w, l); },
                          this);
@@ -59,6 +79,7 @@ int WindowImplBase::ShowModal(bool cover_owner) {
         cover.emplace(parentWidget());
     result_ = 0;
     setWindowModality(Qt::ApplicationModal);
+    NameForScreenReaders();
     CenterWindow();
     show();
     raise();
@@ -72,6 +93,14 @@ int WindowImplBase::ShowModal(bool cover_owner) {
         return 0;
     loop_ = nullptr;
     return result_;
+}
+
+int WindowImplBase::CreateAndShowModal(const QString& window_name, bool cover_owner) {
+    if (Status created = Create(window_name); !created) {
+        DebugTrace("%s\r\n", created.error().c_str());
+        return 0;
+    }
+    return ShowModal(cover_owner);
 }
 
 void WindowImplBase::Close(int result) {
@@ -196,6 +225,14 @@ void WindowImplBase::keyPressEvent(QKeyEvent* event) {
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void WindowImplBase::NameForScreenReaders() {
+    if (!accessibleName().isEmpty())
+        return;
+    const QString skin_name = root_ ? root_->accessibleName() : QString();
+    setAccessibleName(
+        !skin_name.isEmpty() ? skin_name : ControlText(FindControl(QStringLiteral("label_title"))));
 }
 
 QAbstractButton* WindowImplBase::EnterButton() const {

@@ -11,6 +11,7 @@
 #include "uikit/app_message.h"
 #include "uikit/notify.h"
 
+#include <QAccessible>
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
@@ -42,6 +43,9 @@ class WindowImplBase : public QWidget {
     // meanwhile. Returns the result given to Close(). While it runs, Enter
     // presses the focused button or else the default one, Escape closes with 0.
     int ShowModal(bool cover_owner = false);
+    // Create, then ShowModal: the result, or 0 when the skin cannot be
+    // loaded (the reason goes to the debug trace).
+    int CreateAndShowModal(const QString& window_name, bool cover_owner = false);
     void Close(int result = 0);
     bool IsModalRunning() const { return loop_ != nullptr; }
     void CenterWindow();
@@ -66,6 +70,10 @@ class WindowImplBase : public QWidget {
     // Delivers a notification as if the control had raised it.
     void SendNotify(QWidget* control, NotifyType type, intptr_t wParam = 0, intptr_t lParam = 0);
 
+    // What screen readers take the window for: a dialog unless overridden
+    // (the main window is a window, the message box an alert).
+    virtual QAccessible::Role AccessibleRole() const { return QAccessible::Dialog; }
+
   protected:
     virtual QString GetSkinFile() const = 0;
     virtual QString GetWindowClassName() const = 0;
@@ -86,6 +94,8 @@ class WindowImplBase : public QWidget {
 
     // Where the focus goes when a dialog opens (see ShowModal).
     void FocusFirstControl();
+    // A dialog's name for screen readers: its skin's, else its title's text.
+    void NameForScreenReaders();
 
   private:
     QAbstractButton* EnterButton() const;

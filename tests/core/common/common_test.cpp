@@ -4,7 +4,9 @@
 #include "common/trace.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace mousecfg {
 namespace {
@@ -17,6 +19,45 @@ TEST(ProgramFolder, HomeVariableWinsOverExecutableFolder) {
     ::unsetenv("MOUSECFG_HOME");
     EXPECT_TRUE(std::filesystem::exists(ProgramFolder()));
     EXPECT_NE(ProgramFolder(), std::filesystem::path("/some/where"));
+}
+
+TEST(ProgramFolder, StoresLiveBesideAPortableCopyAndInTheUsersDataForAnInstalledOne) {
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("mousecfg-data-" + std::to_string(::getpid()));
+    const auto portable = scratch / "portable";
+    const auto installed = scratch / "usr/lib/mousecfg";
+    std::filesystem::create_directories(portable);
+    std::filesystem::create_directories(installed);
+    std::ofstream(installed / kSystemInstallMarker) << "system\n";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", (scratch / "home").c_str(), 1);
+
+    struct Case {
+        std::filesystem::path program_folder;
+        const char* xdg_data_home; // null: unset
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {portable, nullptr, portable / "Data"},
+        {installed, nullptr, scratch / "home/.local/share/mousecfg/Data"},
+        {installed, "/var/data", "/var/data/mousecfg/Data"},
+        {installed, "relative/data", scratch / "home/.local/share/mousecfg/Data"}, // ignored
+        {scratch / "missing", nullptr, scratch / "home/.local/share/mousecfg/Data"},
+    };
+    for (const Case& c : cases) {
+        if (c.xdg_data_home)
+            ::setenv("XDG_DATA_HOME", c.xdg_data_home, 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(DataFolderFor(c.program_folder), c.expected) << c.program_folder;
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    // MOUSECFG_HOME is a self-contained folder, installed or not.
+    ::setenv("MOUSECFG_HOME", installed.c_str(), 1);
+    EXPECT_EQ(DataFolder(), installed / "Data");
+    ::unsetenv("MOUSECFG_HOME");
+    ::setenv("HOME", home.c_str(), 1);
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(Result, CarriesValueOrError) {

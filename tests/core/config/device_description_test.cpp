@@ -77,6 +77,12 @@ const std::vector<IniCase> kIniCases = {
          EXPECT_FALSE(d.lift_off_supported); // present but not a number reads as 0
          EXPECT_TRUE(d.firmware_check_on);   // empty value takes the default -1
          EXPECT_EQ(d.expected_firmware_high, 7);
+         EXPECT_FALSE(d.HasExpectedFirmware()); // Ver_L is missing
+     }},
+    {"VersionThatIsNoNumberIsAbsent", "[Default]\nVer_H=abc\nVer_L=2\n",
+     [](const DeviceDescription& d) {
+         EXPECT_EQ(d.expected_firmware_high, -1); // not 0, as another integer key would read
+         EXPECT_FALSE(d.HasExpectedFirmware());
      }},
     {"PasswordOfSixSwitchesScramblingOn", "[Default]\nPassword=Kq7#Lm\n",
      [](const DeviceDescription& d) {

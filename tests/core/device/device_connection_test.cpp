@@ -217,11 +217,19 @@ TEST_F(FirmwareQueryTest, SameVersionMatchesAndAnyDifferenceDoesNot) {
     }
 }
 
-TEST_F(FirmwareQueryTest, UnknownExpectedVersionNeverMatches) {
-    description_.expected_firmware_high = -1;
-    description_.expected_firmware_low = -1;
-    EXPECT_EQ(Query({0x80, 0xFF, 0xFF}).match, FirmwareMatch::kMismatch);
-    EXPECT_EQ(trace_, "m_iVer_H: ffffffff, m_iVer_L: ffffffff, iVer_H: ff, iVer_L: ff\r\n");
+// Without a valid expected version there is nothing to compare: the device's
+// version is still read (status shows it), but no mismatch is reported.
+TEST_F(FirmwareQueryTest, NoValidExpectedVersionIsNotChecked) {
+    const std::pair<int32_t, int32_t> expected[] = {{-1, -1}, {1, -1}, {-2, 2}, {1, 256}};
+    for (const auto& [high, low] : expected) {
+        description_.expected_firmware_high = high;
+        description_.expected_firmware_low = low;
+        const FirmwareCheck check = Query({0x80, 0x01, 0xFF});
+        EXPECT_EQ(check.match, FirmwareMatch::kNotChecked) << high << "." << low;
+        EXPECT_EQ(check.device_low, 0xFF);
+    }
+    EXPECT_NE(trace_.find("m_iVer_H: ffffffff, m_iVer_L: ffffffff, iVer_H: 01, iVer_L: ff\r\n"),
+              std::string::npos);
 }
 
 TEST_F(FirmwareQueryTest, NoAnswerIsUnreadableAndAsksNothing) {

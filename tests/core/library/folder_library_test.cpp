@@ -4,8 +4,10 @@
 #include "core/library/library_fixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <type_traits>
 
 namespace mousecfg::testing {
 namespace {
@@ -101,6 +103,57 @@ TYPED_TEST(FolderLibraryTest, ImportNamesFollowTheUniqueRule) {
         ASSERT_TRUE(change->index);
         EXPECT_EQ(this->Names()[*change->index], row.expected);
         EXPECT_EQ(this->Names(this->StoredRecords()), this->Names());
+    }
+}
+
+// A record the program never writes (a count beyond its room, a flag that is
+// neither 0 nor 1) refuses the whole file, naming the record; nothing changes.
+TYPED_TEST(FolderLibraryTest, RecordsWithOddCountsOrFlagsAreRefusedWhole) {
+    const auto count = [](TypeParam& record, int value) {
+        if constexpr (std::is_same_v<TypeParam, MacroRecord>) {
+            record.action_count = static_cast<std::uint16_t>(value);
+        } else {
+            record.bullet_count = static_cast<std::uint8_t>(value);
+        }
+    };
+    const int room = sizeof(TypeParam) == sizeof(MacroRecord) ? 40 : 30;
+    const std::string count_field =
+        std::is_same_v<TypeParam, MacroRecord> ? "action_count" : "bullet_count";
+    const struct {
+        std::function<void(TypeParam&)> change;
+        std::string problem;
+    } cases[] = {
+        {[&](TypeParam& r) { count(r, room + 1); },
+         count_field + " is " + std::to_string(room + 1) + ", but"},
+        {[&](TypeParam& r) { count(r, 200); }, count_field + " is 200"},
+        {[](TypeParam& r) { r.locked = -1; }, "locked is -1, but it is 0 or 1"},
+        {[](TypeParam& r) { r.is_folder = 2; }, "is_folder is 2"},
+    };
+    this->Seed({this->Folder(u"F"), this->Item(u"F", u"a")});
+    const auto before = this->StoredRecords();
+    TypeParam sound = this->Item(u"F", u"fine");
+    count(sound, room);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        TypeParam odd = this->Item(u"G", u"odd");
+        c.change(odd);
+        this->WriteRecords(this->ItemFile("one"), {odd});
+        this->WriteRecords(this->FolderFile("many"), {this->Folder(u"G"), sound, odd});
+        const Result<LibraryChange> refused[] = {
+            this->library_.ImportItemFile(this->ItemFile("one"), std::nullopt),
+            this->library_.ImportItemFile(this->ItemFile("one"), u"F"),
+            this->library_.ImportFolderFile(this->FolderFile("many")),
+        };
+        for (const auto& change : refused) {
+            ASSERT_FALSE(change.ok());
+            EXPECT_NE(change.error().find(c.problem), std::string::npos) << change.error();
+            EXPECT_NE(change.error().find("nothing was imported"), std::string::npos);
+        }
+        const std::string named =
+            "record 3 (" + std::string(RecordKind<TypeParam>::kKind.item_word) + " \"G/odd\")";
+        EXPECT_NE(refused[2].error().find(named), std::string::npos) << refused[2].error();
+        EXPECT_EQ(this->StoredRecords().size(), before.size());
+        EXPECT_EQ(this->records_.size(), before.size());
     }
 }
 
@@ -405,6 +458,8 @@ TYPED_TEST(FolderLibraryTest, NameDialogChecks) {
         {kAddItem, u"Keys", u"", u"   ", {NameVerdict::kUnchanged, u"", {}}},
         {kRenameItem, u"Keys", u"reload", u"RELOAD", {NameVerdict::kUnchanged, u"", {}}},
         {kRenameItem, u"Keys", u"reload", u"", {NameVerdict::kRefused, u"", "no_name_text"}},
+        {kAddItem, u"Keys", u"", u"a\tb", {NameVerdict::kRefused, u"", "name_invalid_text"}},
+        {kRenameFolder, u"", u"Keys", u"K\neys", {NameVerdict::kRefused, u"", "name_invalid_text"}},
         {kAddFolder, u"", u"", u"OTHER", {NameVerdict::kRefused, u"", "same_macro_dir_text"}},
         {kRenameFolder,
          u"",

@@ -58,13 +58,15 @@ TEST_F(HookLibraryTest, TablesThatLeaveRecordingUnavailableSayWhy) {
         const char* what;
         std::function<void(HookFunctions&)> spoil;
         const char* reason;
+        bool interface_matches; // only the session lacks something
     };
     const Case cases[] = {
         {"missing export", [](HookFunctions& f) { f.HookScanCode = nullptr; },
-         "fake lacks the export HookScanCode"},
+         "fake lacks the export HookScanCode", false},
         {"other version", [](HookFunctions&) { g_hook.version = 2; },
-         "fake has interface version 2, this program needs 1"},
-        {"no keyboard", [](HookFunctions&) { g_hook.scan_code = 0; }, "fake reaches no keyboard"},
+         "fake has interface version 2, this program needs 1", false},
+        {"no keyboard", [](HookFunctions&) { g_hook.scan_code = 0; }, "fake reaches no keyboard",
+         true},
     };
     for (const Case& c : cases) {
         g_hook = {};
@@ -73,6 +75,7 @@ TEST_F(HookLibraryTest, TablesThatLeaveRecordingUnavailableSayWhy) {
         c.spoil(table);
         HookLibrary library = HookLibrary::Bind(table, "fake");
         EXPECT_FALSE(library.available()) << c.what;
+        EXPECT_EQ(library.interface_matches(), c.interface_matches) << c.what;
         EXPECT_THAT(library.unavailable_reason(), HasSubstr(c.reason)) << c.what;
         EXPECT_THAT(trace_, HasSubstr(c.reason)) << c.what;
         library.InstallKeyboard(nullptr, nullptr);

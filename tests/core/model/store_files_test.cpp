@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace mousecfg {
@@ -226,6 +227,40 @@ TEST_F(Stores, AnUnreadableStoreIsSetAsideBeforeItsFirstSave) {
     EXPECT_EQ(aside, (std::vector<std::string>{"Data.bin.unreadable", "profile.bin.unreadable"}));
     ASSERT_TRUE(files.SaveProfiles(loaded.profiles).ok());
     EXPECT_EQ(Listing().size(), 4u); // set aside once
+}
+
+// A save killed half-way leaves its temporary file; the next start clears
+// away those of processes that are gone, and nothing else.
+TEST_F(Stores, TemporariesOfSavesThatDiedAreRemovedAtStart) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+    fs::create_directories(data());
+    const std::vector<std::string> kept = {".gun.bin.tmp-" + self + "-3", ".macro.bin.tmp-1-0",
+                                           ".macro.bin.tmp-x-0", ".notes.tmp-" + dead + "-0",
+                                           "macro.bin.tmp-" + dead + "-0"};
+    const std::vector<std::string> stale = {".macro.bin.tmp-" + dead + "-0",
+                                            ".profile.bin.tmp-" + dead + "-12"};
+    for (const auto& names : {kept, stale}) {
+        for (const std::string& name : names) {
+            WriteBytes(data() / name, {1});
+        }
+    }
+    const auto exists = [&](const std::vector<std::string>& names) {
+        return std::all_of(names.begin(), names.end(),
+                           [&](const std::string& name) { return fs::exists(data() / name); });
+    };
+    (void)store().LoadAll(3335, u"Profile", StoreAccess::kReadOnly);
+    EXPECT_TRUE(exists(stale)); // looking removes nothing
+    (void)store().LoadAll(3335, u"Profile");
+    EXPECT_TRUE(exists(kept));
+    EXPECT_TRUE(std::none_of(stale.begin(), stale.end(),
+                             [&](const std::string& name) { return fs::exists(data() / name); }));
 }
 
 TEST_F(Stores, IndexOutsideTheListSelectsTheFirstProfile) {

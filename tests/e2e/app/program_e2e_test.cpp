@@ -3,6 +3,9 @@
 // and ending from the tray menu. The mouse is the simulated one, present or
 // not; windows are found by their titles with xdotool and xwininfo.
 
+#include "common/name_text.h"
+#include "model/profile_defaults.h"
+#include "model/store_files.h"
 #include "support/kit_fixture.h"
 
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -23,6 +27,11 @@ constexpr int kStartMs = 15000;
 // What starting a process and loading Qt may take on a busy machine, on top
 // of what the program itself spends.
 constexpr int kProcessStartMs = 1500;
+
+// run-under-xvfb starts a tray unless MOUSECFG_E2E_TRAY=0.
+bool TrayExpected() {
+    return qgetenv("MOUSECFG_E2E_TRAY") != "0";
+}
 
 QString RunTool(const QString& program, const QStringList& args) {
     QProcess process;
@@ -115,6 +124,12 @@ void Key(const QStringList& keys) {
 class ProgramE2E : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A program started before the tray is up would rightly take the
+        // desktop for one without a tray.
+        if (TrayExpected()) {
+            ASSERT_TRUE(WaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, kStartMs))
+                << "no system tray";
+        }
         ASSERT_TRUE(scratch_.isValid());
         const QString build = QStringLiteral(MOUSECFG_BUILD_HOME);
         QDir home(Home());
@@ -141,6 +156,7 @@ class ProgramE2E : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("MOUSECFG_HOME", Home());
         env.insert("TMPDIR", scratch_.path());
+        env.insert("XDG_CONFIG_HOME", scratch_.filePath("config")); // the program's own settings
         env.insert("VMOUSE_PRESENT", present ? "1" : "0");
         env.insert("MOUSECFG_DEBUG", "1");
         process->setProcessEnvironment(env);
@@ -244,6 +260,28 @@ TEST_F(ProgramE2E, ASecondStartThatDiesWhileWaitingLeavesTheFirstRunning) {
     EXPECT_EQ(third.exitCode(), 1);
 }
 
+// The tray menu lists the profiles; choosing one makes it current and sends
+// it to the mouse, which the stores then record.
+TEST_F(ProgramE2E, ATrayMenuProfileIsSelectedAndApplied) {
+    const StoreFiles store((Home() + "/Data").toStdString());
+    std::vector<ProfileRecord> profiles(2, MakeDefaultRecord(3335));
+    WriteName(profiles[0].profile_name, u"Office");
+    WriteName(profiles[1].profile_name, u"Game");
+    ASSERT_TRUE(store.SaveProfiles(profiles).ok());
+    ASSERT_TRUE(store.SaveCurrentIndex({.current_profile_index = 1}).ok());
+    QProcess& program = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(program));
+    std::optional<QPoint> icon;
+    ASSERT_TRUE(WaitFor([&] { return (icon = TrayIconCenter()).has_value(); }, kStartMs));
+    Click(*icon, 3);
+    ASSERT_TRUE(WaitFor([] { return OpenMenus() == 1; }, 5000));
+    // "configuration", then the profiles' sub-menu: its first entry, Office.
+    Key({"Down", "Down", "Right", "Return"});
+    EXPECT_TRUE(WaitFor(
+        [&] { return store.LoadAll(3335, u"Profile").index.current_profile_index == 0; }, 10000));
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
 TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
     QProcess& program = Start(false);
     ASSERT_TRUE(Ready(program));
@@ -272,6 +310,47 @@ TEST_F(ProgramE2E, TrayClicksShowOneMessageAndOneMenuAndExitEndsTheProgram) {
     ASSERT_TRUE(Ends(program));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Run with and without a tray (ctest runs this test a second time with no
+// tray): a start meant for the tray shows the window where there is none;
+// the close button then ends the program, and so does the title bar's menu.
+TEST_F(ProgramE2E, AStartForTheTrayAndTheCloseButtonWithAndWithoutATray) {
+    const QString title = QStringLiteral("^Gaming Mouse Settings$");
+    const QPoint close_button{768, 24};
+    const QPoint caption{400, 24};
+    QProcess& program = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(program));
+    QTest::qWait(500);
+    if (TrayExpected()) {
+        EXPECT_EQ(VisibleWindows(title), 0);
+        QProcess& second = Start(true);
+        ASSERT_TRUE(Ends(second));
+        ASSERT_TRUE(WaitFor([&] { return VisibleWindows(title) == 1; }, 5000));
+        ClickInWindow(title, close_button);
+        EXPECT_TRUE(WaitFor([&] { return VisibleWindows(title) == 0; }, 5000));
+        EXPECT_EQ(program.state(), QProcess::Running);
+        return;
+    }
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows(title) == 1; }, 5000));
+    ClickInWindow(title, close_button);
+    ASSERT_TRUE(Ends(program));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QProcess& again = Start(true, {"--tray"});
+    ASSERT_TRUE(Ready(again));
+    ASSERT_TRUE(WaitFor([&] { return VisibleWindows(title) == 1; }, 5000));
+    const QString id =
+        RunTool("xdotool", {"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
+    ASSERT_EQ(
+        QProcess::execute("xdotool", {"mousemove", "--window", id, QString::number(caption.x()),
+                                      QString::number(caption.y()), "click", "3"}),
+        0);
+    // No tray icon here: the one window named after the program is the menu.
+    ASSERT_TRUE(WaitFor([] { return ProgramWindowsNamedAfterIt().size() == 1; }, 5000));
+    Key({"Down", "Return"}); // "exit", its one entry
+    ASSERT_TRUE(Ends(again));
+    EXPECT_EQ(again.exitCode(), 0);
 }
 
 } // namespace

@@ -57,6 +57,7 @@ struct MouseSetup {
     bool present = true;
     const char* firmware = "0102"; // the shipped expectation is 1.2
     bool firmware_check = true;
+    bool real_pages = false; // this build's pages instead of recording ones
 };
 
 class AppFixture : public ::testing::Test {
@@ -75,6 +76,8 @@ class AppFixture : public ::testing::Test {
         ASSERT_TRUE(QFile::link(build + "/Torvane.so", home.filePath("Torvane.so")));
         ASSERT_TRUE(QFile::copy(build + "/Data/Default.pbin", home.filePath("Data/Default.pbin")));
         qputenv("MOUSECFG_HOME", home_.path().toUtf8());
+        // The user's settings and autostart entry go to the scratch folder.
+        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         qputenv("VMOUSE_TRACE", Path("trace.txt").toUtf8());
         qputenv("VMOUSE_KEY", ""); // our Data.ini has no link key
         qunsetenv("VMOUSE_CONTROL");
@@ -97,6 +100,7 @@ class AppFixture : public ::testing::Test {
         if (plugin_)
             dlclose(plugin_);
         qunsetenv("MOUSECFG_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     QString Path(const QString& relative) const { return QDir(home_.path()).filePath(relative); }
@@ -119,11 +123,13 @@ class AppFixture : public ::testing::Test {
         qputenv("VMOUSE_FIRMWARE", setup.firmware);
         ResetMouse();
         SettingPages pages;
-        for (auto& page : pages)
-            page = std::make_unique<RecordingPage>();
-        for (std::size_t i = 0; i < kPageCount; ++i) {
-            pages_[i] = static_cast<RecordingPage*>(pages[i].get());
-            pages_[i]->builds_when_shown = late_pages_.count(static_cast<PageId>(i)) != 0;
+        if (!setup.real_pages) {
+            for (auto& page : pages)
+                page = std::make_unique<RecordingPage>();
+            for (std::size_t i = 0; i < kPageCount; ++i) {
+                pages_[i] = static_cast<RecordingPage*>(pages[i].get());
+                pages_[i]->builds_when_shown = late_pages_.count(static_cast<PageId>(i)) != 0;
+            }
         }
         window_ = std::make_unique<CMainWnd>(std::make_unique<ScriptedDialogs>(dialogs_),
                                              std::move(pages));

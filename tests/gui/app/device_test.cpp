@@ -150,6 +150,31 @@ TEST_F(DeviceTest, AnUnreadableStoreIsToldAndSetAsideByTheFirstSave) {
     EXPECT_EQ(Asked().size(), 1u);
 }
 
+// A plug-in that is missing or cannot be used is not "no mouse": the state
+// and the message say what is wrong.
+TEST_F(DeviceTest, AnUnusablePlugInIsToldAsSuch) {
+    for (const bool cut_short : {false, true}) {
+        SCOPED_TRACE(cut_short ? "cut short" : "missing");
+        Asked().clear();
+        window_.reset();
+        QFile::remove(Path("Torvane.so"));
+        if (cut_short) {
+            QFile plugin(Path("Torvane.so"));
+            ASSERT_TRUE(plugin.open(QIODevice::WriteOnly));
+            plugin.write("\x7f"
+                         "ELF",
+                         4);
+        }
+        CMainWnd& window = Start();
+        EXPECT_FALSE(window.Device().library().present());
+        EXPECT_EQ(ControlText(window.FindControl("device_state_label")),
+                  LangText("device_plugin_absent_text"));
+        SendAppMessage(kMsgTray, 0, kTrayLeftButtonUp);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(Asked(), std::vector<QString>{kPluginMissingKey});
+    }
+}
+
 TEST_F(DeviceTest, ArrivalOpensOnceAndRemovalHidesTheWindow) {
     CMainWnd& window = Start({.present = false});
     EXPECT_EQ(window.Device().connection_state(), ConnectionState::kNoDeviceAtStart);

@@ -23,6 +23,7 @@ TEST_F(KeyboardTest, FocusStartsOnThePageListAndTabWalksAroundThePage) {
     CMainWnd& window = Start();
     window.ShowAtStart(true);
     EXPECT_EQ(FocusName(window), "key_btn");
+    EXPECT_EQ(ControlText(window.FindControl("page_title_label")), "Buttons");
 
     // Controls a page makes after start come between the page list and Apply,
     // in the page's own order.

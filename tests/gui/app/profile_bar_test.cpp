@@ -3,6 +3,7 @@
 #include "app/profile_bar.h"
 #include "app_fixture.h"
 #include "common/name_text.h"
+#include "library/name_checks.h"
 #include "model/store_files.h"
 #include "uikit/controls.h"
 
@@ -151,6 +152,7 @@ TEST_F(ProfileBarTest, RenameStoresNewNamesOnlyAndRefusesClashes) {
          {Case{"PROFILE2", {"Profile1", "Profile2"}, "PROFILE2", {}}, // case only: not stored
           Case{"profile1", {"Profile1", "Profile2"}, "Profile2", {kNameTakenKey}},
           Case{"", {"Profile1", "Profile2"}, "Profile2", {kNoNameKey}},
+          Case{"Two\tWords", {"Profile1", "Profile2"}, "Profile2", {kNameInvalidKey}},
           Case{"Sniper", {"Profile1", "Sniper"}, "Sniper", {}}}) {
         SCOPED_TRACE(c.typed);
         Asked().clear();
@@ -268,10 +270,24 @@ TEST_F(ProfileBarTest, ImportTakesWholeRecordsOnlyAndExportWritesTheRecord) {
     SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
     EXPECT_EQ(dialogs_->said.back(),
               (MessageText{kWarningTitleKey, kImportUnreadableKey, {"gone.pbin"}}));
+    // A list that cannot be saved is told as that.
+    Asked().clear();
+    window_->WaitForSaves(); // saves run on the store writer's thread
+    QFile::remove(Path("Data/profile.bin"));
+    ASSERT_TRUE(QDir(Path("Data")).mkdir("profile.bin"));
+    dialogs_->files = {Path("mine.pbin")};
+    SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
+    window_->WaitForSaves();
+    EXPECT_TRUE(WaitFor([&] { return !Asked().empty(); })); // the failure comes back as a message
+    EXPECT_EQ(Asked(), std::vector<QString>{kSaveFailedKey});
+    // Saves run behind the window: the import stays in the list, the old file
+    // is untouched, and the next save writes it.
+    ExpectShown({"Profile1", "Profile1_1", "Profile1_2", "Profile1_3"}, 3);
+    ASSERT_TRUE(QDir(Path("Data")).rmdir("profile.bin"));
     // Cancelled dialogs change nothing.
     SendAppMessage(kMsgMenuCommand, 0, 0, "import_profile");
     SendAppMessage(kMsgMenuCommand, 0, 0, "export_profile");
-    EXPECT_EQ(window_->Stores().profiles.size(), 3u);
+    EXPECT_EQ(window_->Stores().profiles.size(), 4u);
     // A file that cannot be written is reported.
     Asked().clear();
     dialogs_->files = {Path("no/such/folder/x.pbin")};

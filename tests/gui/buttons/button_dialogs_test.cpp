@@ -241,6 +241,11 @@ TEST_F(ButtonDialogs, GunSelectionWithoutAGunStartsEmpty) {
     Find<QComboBox>(dialog, "gun_combo")->setCurrentIndex(0);
     Find<CList>(dialog, "gun_list")->SelectRow(1);
     EXPECT_EQ(dialog.Choice(), (GunChoice{2, 0, 0xFF}));
+
+    CSelectGunWnd stored_badly(&context_.Window(), GunChoiceOf(-1), {-1, 7, 0xFF}, nullptr);
+    Create(stored_badly);
+    EXPECT_TRUE(Find<COptionButton>(stored_badly, "repeat_3")->IsSelected());
+    EXPECT_EQ(stored_badly.Choice().mode, 2) << "a mode out of range shows as the nearest";
 }
 
 // The page runs the real gun dialog over its covered window; OK applies it.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -301,6 +302,48 @@ TEST(PerformancePage, KeyboardReachesEveryControlAndMovesSliders) {
     EXPECT_EQ(page.StageText(1), "1100");
     QTest::keyClick(page.Slider("mouse_move_speed_slider"), Qt::Key_Left);
     EXPECT_EQ(page.Profile().pointer_speed, 5);
+}
+
+TEST(PerformancePage, SettingsTheDesktopLacksAreGreyedOutWithTheReason) {
+    struct Case {
+        PointerHost host;
+        std::vector<const char*> greyed;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {{kPointerDoubleClick | kPointerMotion, "GNOME"},
+         {"scroll_speed_slider", "scroll_speed_slider_caption", "one_page_checkbox"},
+         "GNOME has no such setting"},
+        {{kPointerMotion, "X11"},
+         {"scroll_speed_slider", "one_page_checkbox", "double_click_speed_slider",
+          "double_click_speed_slider_caption"},
+         "X11 has no such setting"},
+        {{0, ""},
+         {"mouse_move_speed_slider", "enhance_pointer_checkbox", "scroll_speed_slider",
+          "one_page_checkbox", "double_click_speed_slider"},
+         "No desktop settings were found"},
+    };
+    const char* const all[] = {"mouse_move_speed_slider", "enhance_pointer_checkbox",
+                               "scroll_speed_slider", "one_page_checkbox",
+                               "double_click_speed_slider"};
+    for (const Case& c : cases) {
+        PerformancePage page(
+            3335, [&](testing::FakePageContext& context) { context.pointer_host = c.host; });
+        for (const char* name : all) {
+            const bool greyed = std::find_if(c.greyed.begin(), c.greyed.end(), [&](const char* g) {
+                                    return std::strcmp(g, name) == 0;
+                                }) != c.greyed.end();
+            EXPECT_EQ(page.Find(QLatin1String(name))->isEnabled(), !greyed)
+                << c.host.name << " " << name;
+        }
+        for (const char* name : c.greyed)
+            EXPECT_TRUE(page.Find(QLatin1String(name))->toolTip().contains(QLatin1String(c.tip)))
+                << name << ": " << page.Find(QLatin1String(name))->toolTip().toStdString();
+        // The profile still loads into a greyed control.
+        page.Profile().scroll_lines = 9;
+        page.page.ReloadFromProfile();
+        EXPECT_EQ(page.Slider("scroll_speed_slider")->value(), 9);
+    }
 }
 
 } // namespace

@@ -22,6 +22,15 @@ int main(int argc, char** argv) {
 #ifdef MOUSECFG_GUI_OFFSCREEN
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    // A download in a test never reaches the pointer settings of the desktop
+    // the tests run on.
+    qputenv("MOUSECFG_POINTER", "none");
+#ifdef MOUSECFG_GUI_OFFSCREEN
+    // The offscreen platform has no tray; the window tests are of a desktop
+    // with one unless they say otherwise.
+    if (!qEnvironmentVariableIsSet("MOUSECFG_TRAY"))
+        qputenv("MOUSECFG_TRAY", "on");
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     g_default_handler = qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);

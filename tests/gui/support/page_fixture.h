@@ -76,6 +76,7 @@ class FakePageContext final : public PageContext {
     int saves = 0;
     int save_failures = 0;
     bool device_usable = true;
+    PointerHost pointer_host; // every setting, as on a desktop that has them all
 
     ProfileRecord& CurrentProfile() override {
         return stores_.profiles.at(static_cast<std::size_t>(stores_.index.current_profile_index));
@@ -91,6 +92,7 @@ class FakePageContext final : public PageContext {
     void ReloadPages() override { ++reloads; }
     void RequestDownload() override { ++downloads; }
     bool DeviceUsable() const override { return device_usable; }
+    PointerHost HostPointer() const override { return pointer_host; }
     Status SaveProfiles() override {
         ++saves;
         Status saved = files_.SaveCurrentIndex(stores_.index);

@@ -4,6 +4,7 @@
 #include "support/kit_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,27 @@ TEST(Language, CodeSetsTextsAsKeysOrPlain) {
     EXPECT_EQ(ControlText(&button), QStringLiteral("Macro & recoil"))
         << "an ampersand is shown, not a shortcut mark";
     SetTextKey(nullptr, QStringLiteral("ok_text")); // a control the skin lacks
+}
+
+// Controls without words of their own are named for screen readers by their
+// tip, else their placeholder; a button's words stay its name.
+TEST(Language, WordlessControlsAreNamedByTheirTipOrPlaceholder) {
+    testing::UseTestSkins();
+    QWidget root;
+    auto* icon = new QPushButton(&root);
+    icon->setToolTip(QStringLiteral("@setting_tip_text"));
+    auto* worded = new QPushButton(QStringLiteral("@ok_text"), &root);
+    worded->setToolTip(QStringLiteral("@setting_tip_text"));
+    auto* edit = new QLineEdit(&root);
+    edit->setPlaceholderText(QStringLiteral("@profile_name_hint_text"));
+    auto* named = new QLineEdit(&root);
+    named->setAccessibleName(QStringLiteral("@profile_combo_name_text"));
+    named->setToolTip(QStringLiteral("@setting_tip_text"));
+    ResolveSkinTexts(&root);
+    EXPECT_EQ(icon->accessibleName(), QStringLiteral("Settings"));
+    EXPECT_EQ(worded->accessibleName(), QString());
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Profile name"));
+    EXPECT_EQ(named->accessibleName(), QStringLiteral("Profile"));
 }
 
 } // namespace

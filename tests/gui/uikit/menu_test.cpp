@@ -49,7 +49,16 @@ class MenuTest : public ::testing::Test {
 TEST_F(MenuTest, TrayMenuShowsItsItemsAndAClickPostsTheItemName) {
     QPointer<CMenuWnd> menu = Open("traymenu.xml");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->TopLevelItemCount(), 2);
+    EXPECT_EQ(menu->TopLevelItemCount(), 3); // with the profiles' sub-menu
+    // Items added by code show their text as it is and sit in their sub-menu.
+    QAction* added = menu->AddItem(QStringLiteral("tray_profiles"),
+                                   QStringLiteral("tray_profile_0"), QStringLiteral("R&D"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text(), QStringLiteral("R&&D"));
+    EXPECT_EQ(menu->FindItem(QStringLiteral("tray_profiles"))->menu()->actions(),
+              QList<QAction*>{added});
+    EXPECT_EQ(menu->AddItem(QStringLiteral("no_such_menu"), QStringLiteral("x"), QString()),
+              nullptr);
     QAction* exit = menu->FindItem(QStringLiteral("exit"));
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->text(), QStringLiteral("Exit"));
