@@ -81,7 +81,11 @@ void ThemeSkinSheet(QWidget* widget, const ColourMap& colours) {
         written = widget->styleSheet();
         widget->setProperty(kSkinSheetProperty, written);
     }
-    widget->setStyleSheet(MapColours(written.toString(), colours));
+    // Setting a sheet polishes the widget and its children again, so one
+    // that the theme leaves as it is (the dark theme: all of them) is not set.
+    const QString themed = MapColours(written.toString(), colours);
+    if (themed != widget->styleSheet())
+        widget->setStyleSheet(themed);
 }
 
 // A button's picture from an SVG file of the skin folder, drawn in the
@@ -115,6 +119,8 @@ void ThemeSkinIcon(QWidget* widget, const ColourMap& colours) {
 // The SVG pictures a skin gives its controls, by control name.
 QHash<QString, QString> SkinIconFiles(const QByteArray& ui, const QDir& folder) {
     QHash<QString, QString> files;
+    if (!ui.contains("</normaloff>"))
+        return files; // no picture at all: the skin is not read a second time
     QXmlStreamReader xml(ui);
     QStringList widgets;
     bool in_icon = false;
