@@ -13,6 +13,7 @@
 // the bytes it must touch (show: not at all).
 //
 //   <build>/bench/store_bench [--sizes 10,100,1000,10000] [--runs 7] [--keep]
+//   <build>/bench/store_bench --stores-only FOLDER N   (only builds FOLDER/Data)
 
 #include "common/atomic_file.h"
 #include "common/name_text.h"
@@ -209,6 +210,10 @@ int Main(int argc, char** argv) {
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--stores-only" && i + 2 < argc) {
+            BuildStores(fs::path(argv[i + 1]) / "Data", std::stoul(argv[i + 2]));
+            return 0;
+        }
         if (arg == "--sizes" && i + 1 < argc) {
             sizes = ParseSizes(argv[++i]);
         } else if (arg == "--runs" && i + 1 < argc) {
@@ -216,7 +221,8 @@ int Main(int argc, char** argv) {
         } else if (arg == "--keep") {
             keep = true;
         } else {
-            std::cerr << "usage: store_bench [--sizes 10,100,1000,10000] [--runs 7] [--keep]\n";
+            std::cerr << "usage: store_bench [--sizes 10,100,1000,10000] [--runs 7] [--keep]\n"
+                         "       store_bench --stores-only FOLDER N\n";
             return 2;
         }
     }

@@ -10,7 +10,9 @@
 #include "record_text.h"
 #include "store_session.h"
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -61,77 +63,144 @@ template <class Record> std::string ItemText(const LibraryChange& change) {
     return Word<Record>() + " " + Text(change.folder) + "/" + Text(change.name);
 }
 
-// Items per folder and the listed folders (those with a folder record), by
-// the folder name's case-folded key: one pass over the library.
-struct FolderCensus {
-    std::unordered_map<std::u32string, std::size_t> items;
-    std::unordered_set<std::u32string> listed;
-};
+// A library's listing, made in one pass over its store. Each record is
+// rendered as it is read (an item's JSON or summary line, a folder's name)
+// into one buffer, and its folder noted by a case-folded key; the folder
+// entries, which count their items, and the "not listed" marks are settled
+// once every record has been seen.
+template <class Record> class LibraryListing {
+  public:
+    explicit LibraryListing(bool json) : json_(json) {}
 
-template <class Record> FolderCensus TakeCensus(const RecordList<Record>& records) {
-    FolderCensus census;
-    for (const Record& record : records) {
-        std::u32string key = CaseFoldedKey(ReadName(record.folder_name));
-        if (record.is_folder != 0) {
-            census.listed.insert(std::move(key));
-        } else {
-            ++census.items[std::move(key)];
+    void Add(std::span<const Record> batch, std::size_t first_index, std::size_t total) {
+        if (pieces_.empty()) {
+            pieces_.reserve(total);
+            rendered_.reserve(total * kRenderedBytesGuess);
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            Add(batch[i], first_index + i);
         }
     }
-    return census;
-}
 
-template <class Record> void PrintLibrary(const FolderLibrary<Record>& library, bool json) {
-    const RecordList<Record>& records = library.records();
-    const FolderCensus census = TakeCensus(records);
-    std::vector<std::string> folders;
-    std::vector<std::string> items;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const Record& record = records[i];
-        const std::u32string key = CaseFoldedKey(ReadName(record.folder_name));
-        const auto counted = census.items.find(key);
-        const std::size_t count = counted == census.items.end() ? 0 : counted->second;
-        if (record.is_folder != 0) {
-            folders.push_back(JsonObject()
-                                  .Add("index", static_cast<std::int64_t>(i))
-                                  .Add("name", Text(ReadName(record.folder_name)))
-                                  .Add("count", static_cast<std::int64_t>(count))
-                                  .str());
-            if (!json) {
-                std::cout << i << ": folder " << Text(ReadName(record.folder_name)) << " (" << count
-                          << " " << Word<Record>() << (count == 1 ? "" : "s") << ")\n";
+    void Print() const {
+        std::string folders;
+        std::size_t folder_count = 0;
+        std::size_t start = 0;
+        for (const Piece& piece : pieces_) {
+            const std::string_view rendered(rendered_.data() + start, piece.end - start);
+            start = piece.end;
+            if (!piece.is_folder) {
+                if (!json_) {
+                    std::cout << rendered
+                              << (listed_[piece.key] ? "\n" : " (its folder is not listed)\n");
+                }
+                continue;
             }
-            continue;
+            ++folder_count;
+            const std::size_t count = items_per_key_[piece.key];
+            if (json_) {
+                folders += folders.empty() ? "" : ",";
+                folders += JsonObject()
+                               .Add("index", piece.index)
+                               .Add("name", folder_names_[folder_count - 1])
+                               .Add("count", static_cast<std::int64_t>(count))
+                               .str();
+            } else {
+                std::cout << piece.index << ": folder " << rendered << " (" << count << " "
+                          << Word<Record>() << (count == 1 ? "" : "s") << ")\n";
+            }
         }
-        items.push_back(RecordJson(record, i, false));
-        if (!json) {
-            std::cout << i << ":   " << Summary(record)
-                      << (census.listed.count(key) != 0 ? "" : " (its folder is not listed)")
-                      << "\n";
+        if (json_) {
+            // The items' JSON lies in rendered_ as the array's body.
+            std::cout << "{\"folders\":[" << folders << "]," << JsonString(Word<Record>() + "s")
+                      << ":[" << rendered_ << "]}\n";
+            return;
         }
+        const std::size_t item_count = pieces_.size() - folder_count;
+        std::cout << folder_count << (folder_count == 1 ? " folder, " : " folders, ") << item_count
+                  << " " << Word<Record>() << (item_count == 1 ? "" : "s") << "\n";
     }
-    if (json) {
-        std::cout << JsonObject()
-                         .AddRaw("folders", JsonArray(folders))
-                         .AddRaw(Word<Record>() + "s", JsonArray(items))
-                         .str()
-                  << "\n";
-        return;
+
+  private:
+    // Room reserved per record (a summary line or an item's JSON is about
+    // this long), so the buffer is rarely moved while it grows.
+    static constexpr std::size_t kRenderedBytesGuess = 160;
+
+    struct Piece {
+        std::size_t end; // of the record's text in rendered_
+        std::int64_t index;
+        std::size_t key;
+        bool is_folder;
+    };
+
+    // In JSON, rendered_ holds the items only, comma-separated, and the
+    // folders' names are kept aside.
+    void Add(const Record& record, std::size_t index) {
+        const bool is_folder = record.is_folder != 0;
+        const std::size_t key = KeyOf(record);
+        if (is_folder) {
+            (json_ ? folder_names_.emplace_back() : rendered_) +=
+                Text(ReadName(record.folder_name));
+            listed_[key] = true;
+        } else if (json_) {
+            rendered_ += rendered_.empty() ? "" : ",";
+            rendered_ += RecordJson(record, index, false);
+            ++items_per_key_[key];
+        } else {
+            rendered_ += std::to_string(index) + ":   " + Summary(record);
+            ++items_per_key_[key];
+        }
+        pieces_.push_back({rendered_.size(), static_cast<std::int64_t>(index), key, is_folder});
     }
-    std::cout << folders.size() << (folders.size() == 1 ? " folder, " : " folders, ")
-              << items.size() << " " << Word<Record>() << (items.size() == 1 ? "" : "s") << "\n";
-}
+
+    // The folder name's key, interned; items of one folder usually follow
+    // each other, so a name equal to the one before reuses its key.
+    std::size_t KeyOf(const Record& record) {
+        if (!pieces_.empty() && std::equal(std::begin(record.folder_name),
+                                           std::end(record.folder_name), previous_name_)) {
+            return pieces_.back().key;
+        }
+        std::copy(std::begin(record.folder_name), std::end(record.folder_name), previous_name_);
+        const auto [at, added] =
+            key_ids_.try_emplace(CaseFoldedKey(ReadName(record.folder_name)), key_ids_.size());
+        if (added) {
+            items_per_key_.push_back(0);
+            listed_.push_back(false);
+        }
+        return at->second;
+    }
+
+    const bool json_;
+    std::string rendered_;
+    std::vector<std::string> folder_names_; // JSON only
+    std::vector<Piece> pieces_;
+    std::unordered_map<std::u32string, std::size_t> key_ids_;
+    std::vector<std::size_t> items_per_key_;
+    std::vector<bool> listed_;
+    char16_t previous_name_[kNameUnits] = {};
+};
 
 template <class Record> int RunList(const Args& args) {
     if (!args.positional().empty()) {
         return Fail(Word<Record>() + "s takes no arguments besides --json");
     }
+    // Every store is looked at (its problems make the exit code 1); the
+    // library itself is read once, as it is listed.
     return WithStores(
         [&](StoreSession& session) {
-            PrintLibrary(LibraryOf<Record>(session), args.flag("--json"));
+            LibraryListing<Record> listing(args.flag("--json"));
+            const Status read = session.store.VisitRecords<Record>(
+                RecordKind<Record>::kKind.item_word == "macro" ? kMacroFileName : kGunFileName,
+                [&](std::span<const Record> batch, std::size_t first, std::size_t total) {
+                    listing.Add(batch, first, total);
+                });
+            if (!read.ok()) {
+                return Fail(read.error());
+            }
+            listing.Print();
             return 0;
         },
-        StoreUse::kLook, LibraryParts<Record>(false));
+        StoreUse::kLook, StoreParts{false, false, false});
 }
 
 int RunAddFolder(const Args& args) {

@@ -7,7 +7,9 @@
 #include "model/profile_defaults.h"
 #include "model/report_rate.h"
 
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 namespace mousectl {
@@ -53,21 +55,31 @@ std::string SlotName(int slot) {
 }
 
 JsonObject& JsonObject::AddRaw(std::string_view key, const std::string& json) {
-    if (!body_.empty()) {
-        body_ += ',';
-    }
-    body_ += JsonString(key);
-    body_ += ':';
+    AppendKey(key);
     body_ += json;
     return *this;
 }
 
+void JsonObject::AppendKey(std::string_view key) {
+    if (!body_.empty()) {
+        body_ += ',';
+    }
+    AppendJsonString(body_, key);
+    body_ += ':';
+}
+
 JsonObject& JsonObject::Add(std::string_view key, std::int64_t value) {
-    return AddRaw(key, std::to_string(value));
+    AppendKey(key);
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    body_.append(digits, end);
+    return *this;
 }
 
 JsonObject& JsonObject::Add(std::string_view key, std::string_view text) {
-    return AddRaw(key, JsonString(text));
+    AppendKey(key);
+    AppendJsonString(body_, text);
+    return *this;
 }
 
 std::string ActionText(const ButtonEntry& entry) {

@@ -25,6 +25,8 @@ class JsonObject {
     std::string str() const { return "{" + body_ + "}"; }
 
   private:
+    void AppendKey(std::string_view key);
+
     std::string body_;
 };
 

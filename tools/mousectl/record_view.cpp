@@ -97,29 +97,51 @@ void RecordView::Print(std::ostream& out) const {
 }
 
 std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
+}
+
+// Runs of characters that need no escape are copied as they are.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte != '"' && byte != '\\' && byte >= 0x20) {
+            continue;
+        }
+        out.append(text, run, i - run);
+        run = i + 1;
+        if (byte == '"' || byte == '\\') {
             out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
+            out += text[i];
+        } else {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
             out += escaped;
-        } else {
-            out += c;
         }
     }
-    return out + "\"";
+    out.append(text, run);
+    out += '"';
 }
 
 std::string JsonArray(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += (i != 0 ? "," : "") + items[i];
+    std::size_t size = 2 + items.size();
+    for (const std::string& item : items) {
+        size += item.size();
     }
-    return out + "]";
+    std::string out;
+    out.reserve(size);
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i != 0) {
+            out += ',';
+        }
+        out += items[i];
+    }
+    out += ']';
+    return out;
 }
 
 } // namespace mousectl

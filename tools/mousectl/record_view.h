@@ -55,6 +55,8 @@ class RecordView {
 };
 
 std::string JsonString(std::string_view text);
+// The same, appended to `out`.
+void AppendJsonString(std::string& out, std::string_view text);
 std::string JsonArray(const std::vector<std::string>& items);
 
 } // namespace mousectl

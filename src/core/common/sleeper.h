@@ -23,8 +23,8 @@ class Sleeper {
     }
 };
 
-// Sleeps to an absolute deadline, never waking before it: the oversleep of
-// one pause is not added to the next one's start.
+// Sleeps to an absolute deadline and ends there, never before it: the
+// lateness of the system's wake-up is not added to the pause.
 class RealSleeper final : public Sleeper {
   public:
     void SleepMs(int milliseconds) override;

@@ -14,8 +14,10 @@
 #include "model/record_list.h"
 #include "model/store_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -112,6 +114,16 @@ class StoreFiles {
     LoadedStores LoadAll(std::int32_t sensor_id, std::u16string_view profile_text,
                          StoreAccess access = StoreAccess::kReadWrite,
                          const StoreParts& parts = {}) const;
+    // Hands the whole records of a list's store to `visit` a batch at a time,
+    // in file order, with the index of the batch's first record and the
+    // number of records in the file; the list is never held whole, so a
+    // listing costs what reading the file once costs. A missing store has no
+    // records; one that cannot be read is an error.
+    template <class Record>
+    Status
+    VisitRecords(std::string_view file_name,
+                 const std::function<void(std::span<const Record> batch, std::size_t first_index,
+                                          std::size_t total)>& visit) const;
     // Read-only; see CurrentProfileLook.
     CurrentProfileLook LookAtCurrentProfile(std::int32_t sensor_id,
                                             std::u16string_view profile_text) const;
@@ -149,5 +161,33 @@ class StoreFiles {
     mutable std::mutex unreadable_mutex_;
     mutable std::set<std::string, std::less<>> unreadable_;
 };
+
+template <class Record>
+Status StoreFiles::VisitRecords(
+    std::string_view file_name,
+    const std::function<void(std::span<const Record>, std::size_t, std::size_t)>& visit) const {
+    const std::filesystem::path path = PathOf(file_name);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return Status::Ok();
+    }
+    auto file = ReadableFile::Open(path);
+    if (!file.ok()) {
+        return Error{file.error()};
+    }
+    constexpr std::size_t kBatch = 256 * 1024 / sizeof(Record) + 1;
+    std::vector<Record> batch(kBatch);
+    const auto total = static_cast<std::size_t>(file->size() / sizeof(Record));
+    for (std::size_t first = 0; first < total; first += kBatch) {
+        const std::size_t count = std::min(kBatch, total - first);
+        const std::span bytes(reinterpret_cast<std::uint8_t*>(batch.data()),
+                              count * sizeof(Record));
+        if (Status read = file->ReadAll(std::span(&bytes, 1)); !read.ok()) {
+            return read;
+        }
+        visit(std::span<const Record>(batch.data(), count), first, total);
+    }
+    return Status::Ok();
+}
 
 } // namespace mousecfg

@@ -46,6 +46,7 @@ constexpr std::array<PageTab, 5> kPageTabs = {{
     {"macro_btn", 1, -1},
     {"gun_btn", 2, -1},
 }};
+static_assert(kPageTabs.size() == kPageCount, "one tab per page, in page order");
 
 // Menu commands by item name (compared ignoring case). A name not listed is
 // an action item of the button page.
@@ -214,6 +215,7 @@ void CMainWnd::InitWindow() {
     device_->BindLibrary();
     DebugTrace("init: device library %s\r\n", device_->library().present() ? "bound" : "absent");
     OpenDevice();
+    QTimer::singleShot(0, this, &CMainWnd::PrepareDpiOverlay);
 }
 
 void CMainWnd::LoadIcon() {
@@ -245,10 +247,32 @@ void CMainWnd::LookUpControls() {
     DebugTrace("init: controls\r\n");
 }
 
+// A page that builds when shown is initialised when it is first selected or
+// something else needs it (Page()), not at start.
 void CMainWnd::InitPages() {
-    for (auto& page : pages_)
-        page->InitPage();
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (!pages_[i]->BuildsWhenShown())
+            EnsurePageReady(i);
     DebugTrace("init: pages\r\n");
+}
+
+// A page initialised after the stores were loaded is loaded from the profile
+// at once, and its controls take their place in the Tab order.
+void CMainWnd::EnsurePageReady(std::size_t index) {
+    if (page_ready_[index])
+        return;
+    page_ready_[index] = true;
+    pages_[index]->InitPage();
+    if (store_) {
+        pages_[index]->ReloadFromProfile();
+        ArrangeTabOrder();
+    }
+}
+
+CSettingPage& CMainWnd::Page(PageId id) {
+    const auto index = static_cast<std::size_t>(id);
+    EnsurePageReady(index);
+    return *pages_[index];
 }
 
 // Keyboard ---------------------------------------------------------------------
@@ -382,8 +406,9 @@ ProfileRecord& CMainWnd::CurrentProfile() {
 }
 
 void CMainWnd::ReloadPages() {
-    for (auto& page : pages_)
-        page->ReloadFromProfile();
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (page_ready_[i])
+            pages_[i]->ReloadFromProfile();
     UpdateTray();
 }
 
@@ -435,9 +460,11 @@ void CMainWnd::TellOnce(const char* message_key) {
 // Page selection ---------------------------------------------------------
 
 void CMainWnd::SelectPage(const QString& selector) {
-    for (const PageTab& tab : kPageTabs) {
+    for (std::size_t i = 0; i < kPageTabs.size(); ++i) {
+        const PageTab& tab = kPageTabs[i];
         if (selector != QLatin1String(tab.selector))
             continue;
+        EnsurePageReady(i); // the tabs are in page order
         if (config_tab_)
             config_tab_->setCurrentIndex(tab.config_item);
         if (main_tab_ && tab.main_item >= 0)
@@ -666,26 +693,37 @@ bool CMainWnd::OnToMacroPage(const WindowMessage& message) {
 bool CMainWnd::OnShowDpi(const WindowMessage& message) {
     const QString text = DpiOverlayText(description_.sensor_id, static_cast<int>(message.lParam));
     dpi_timer_.start();
+    PrepareDpiOverlay();
     if (dpi_msg_) {
         dpi_msg_->SetText(text);
-        return true;
+        dpi_msg_->show();
     }
-    auto* overlay = new CDPIMsg(text, this);
+    return true;
+}
+
+// The overlay is made once, hidden, when the program is first idle, and then
+// only shown and hidden: a press of the mouse's DPI button never waits for a
+// window to be built.
+void CMainWnd::PrepareDpiOverlay() {
+    if (dpi_msg_ || ended_)
+        return;
+    auto* overlay = new CDPIMsg(QString(), this);
     if (Status created = overlay->Create(QStringLiteral("DPIWnd")); !created) {
         DebugTrace("%s\r\n", created.error().c_str());
         delete overlay;
-        return true;
+        return;
     }
     dpi_msg_ = overlay;
-    overlay->show();
-    return true;
+}
+
+CDPIMsg* CMainWnd::DpiOverlay() const {
+    return dpi_msg_ && dpi_msg_->isVisible() ? dpi_msg_.data() : nullptr;
 }
 
 void CMainWnd::CloseDpiOverlay() {
     dpi_timer_.stop();
     if (dpi_msg_)
-        dpi_msg_->close(); // deletes itself
-    dpi_msg_ = nullptr;
+        dpi_msg_->hide();
 }
 
 bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
@@ -693,8 +731,9 @@ bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
         OnDeviceButtonEvent(message.wParam, message.lParam, CurrentProfile());
     if (!outcome.changed())
         return true;
-    for (auto& page : pages_)
-        page->OnDeviceChange(outcome);
+    for (std::size_t i = 0; i < kPageCount; ++i)
+        if (page_ready_[i]) // a page built later loads the changed profile then
+            pages_[i]->OnDeviceChange(outcome);
     if (outcome.overlay_dpi_value)
         PostAppMessageTo(this, {kMsgDpiOverlay, 0, *outcome.overlay_dpi_value, {}});
     if (outcome.save_profiles)

@@ -86,11 +86,13 @@ class CMainWnd : public WindowImplBase, public PageContext {
     // if any, is then on its way as a message).
     void WaitForSaves() const;
     DeviceSession& Device() { return *device_; }
-    CSettingPage& Page(PageId id) { return *pages_[static_cast<std::size_t>(id)]; }
+    // The page, initialised first if it builds when shown and is not yet.
+    CSettingPage& Page(PageId id);
     CProfileBar& ProfileBar() { return *profile_bar_; }
     CTrayIcon& Tray() { return tray_; }
     AppSettings& Settings() { return *settings_; }
-    CDPIMsg* DpiOverlay() const { return dpi_msg_; }
+    // The DPI overlay while it shows, else null.
+    CDPIMsg* DpiOverlay() const;
     QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
 
   protected:
@@ -110,6 +112,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void LoadIcon();
     void LookUpControls();
     void InitPages();
+    void EnsurePageReady(std::size_t index);
     void SetUpKeyboard();
     void ArrangeTabOrder();
     void FocusPageList();
@@ -143,6 +146,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     bool OnStoreWriteFailed(const WindowMessage& message);
     Status SaveStores();
     void TellOnce(const char* message_key);
+    void PrepareDpiOverlay();
     void CloseDpiOverlay();
     void OpenTrayMenu();
 
@@ -153,6 +157,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<AppSettings> settings_;
     SettingPages pages_;
+    std::array<bool, kPageCount> page_ready_{}; // InitPage has run
     DeviceDescription description_;
     std::unique_ptr<StoreFiles> store_;
     // Writes the stores off the UI thread; goes before store_, whose saves it

@@ -5,6 +5,7 @@
 #include "uikit/color_palette.h"
 #include "uikit/controls.h"
 #include "uikit/language.h"
+#include "uikit/skin_image.h"
 #include "uikit/skin_list.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QSvgRenderer>
@@ -79,7 +81,11 @@ void ThemeSkinSheet(QWidget* widget, const ColourMap& colours) {
         written = widget->styleSheet();
         widget->setProperty(kSkinSheetProperty, written);
     }
-    widget->setStyleSheet(MapColours(written.toString(), colours));
+    // Setting a sheet polishes the widget and its children again, so one
+    // that the theme leaves as it is (the dark theme: all of them) is not set.
+    const QString themed = MapColours(written.toString(), colours);
+    if (themed != widget->styleSheet())
+        widget->setStyleSheet(themed);
 }
 
 // A button's picture from an SVG file of the skin folder, drawn in the
@@ -113,6 +119,8 @@ void ThemeSkinIcon(QWidget* widget, const ColourMap& colours) {
 // The SVG pictures a skin gives its controls, by control name.
 QHash<QString, QString> SkinIconFiles(const QByteArray& ui, const QDir& folder) {
     QHash<QString, QString> files;
+    if (!ui.contains("</normaloff>"))
+        return files; // no picture at all: the skin is not read a second time
     QXmlStreamReader xml(ui);
     QStringList widgets;
     bool in_icon = false;
@@ -138,6 +146,12 @@ QHash<QString, QString> SkinIconFiles(const QByteArray& ui, const QDir& folder) 
     return files;
 }
 
+// A picture a skin gives as the property "bkimage" (a file of the skin
+// folders) is painted behind the control, and read from its file only when
+// the control is first painted: a skin with many pictures of which few show
+// at a time (the button page's highlighted mice) costs nothing until one does.
+constexpr const char* kSkinPictureProperty = "bkimage";
+
 // Widgets the theme addresses by their "skin" property draw a styled
 // background even when they are plain QWidgets; skins' own sheets and
 // pictures take the theme's colours.
@@ -152,6 +166,8 @@ void PrepareForTheme(QWidget* root, const QHash<QString, QString>& icon_files) {
         ThemeSkinSheet(widget, CurrentThemeState().colours);
         if (!CurrentThemeState().colours.isEmpty())
             ThemeSkinIcon(widget, CurrentThemeState().colours);
+        if (const QVariant picture = widget->property(kSkinPictureProperty); picture.isValid())
+            SetBkImage(widget, picture.toString());
     }
 }
 
@@ -218,6 +234,27 @@ QStringList SkinLoader::CustomClassNames() {
     return names;
 }
 
+namespace {
+
+// One loader for every skin, made at the first. Skins use Qt's own widgets
+// and the controls above, never a designer plug-in, so the loader is made
+// while Qt's library paths are empty: a loader otherwise loads every designer
+// plug-in installed on the machine (and the libraries they pull in, a whole
+// second UI toolkit among them) when it is made, which each start and each
+// dialog paid for.
+SkinLoader& SharedLoader() {
+    static QPointer<SkinLoader> loader;
+    if (!loader) {
+        const QStringList library_paths = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        loader = new SkinLoader(QCoreApplication::instance());
+        QCoreApplication::setLibraryPaths(library_paths);
+    }
+    return *loader;
+}
+
+} // namespace
+
 Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList* warnings) {
     const QString name = SkinUiName(skin_file);
     const QString path = FindSkinFile(name);
@@ -237,7 +274,7 @@ Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList
     QBuffer buffer;
     buffer.setData(ui);
     buffer.open(QIODevice::ReadOnly);
-    SkinLoader loader;
+    SkinLoader& loader = SharedLoader();
     loader.setWorkingDirectory(QFileInfo(path).absoluteDir());
     QWidget* root = loader.load(&buffer, parent);
     qInstallMessageHandler(g_previous_handler);

@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,15 @@ namespace mousecfg::testing {
 // A page that keeps what the window hands it.
 class RecordingPage final : public CSettingPage {
   public:
+    bool builds_when_shown = false;
+    int inits = 0;
     int reloads = 0;
     std::vector<DeviceEventOutcome> changes;
     std::vector<unsigned> messages;
     std::vector<QString> menu_commands;
 
+    void InitPage() override { ++inits; }
+    bool BuildsWhenShown() const override { return builds_when_shown; }
     void ReloadFromProfile() override { ++reloads; }
     void OnDeviceChange(const DeviceEventOutcome& outcome) override { changes.push_back(outcome); }
     bool HandleMessage(const WindowMessage& message) override {
@@ -121,8 +126,10 @@ class AppFixture : public ::testing::Test {
         if (!setup.real_pages) {
             for (auto& page : pages)
                 page = std::make_unique<RecordingPage>();
-            for (std::size_t i = 0; i < kPageCount; ++i)
+            for (std::size_t i = 0; i < kPageCount; ++i) {
                 pages_[i] = static_cast<RecordingPage*>(pages[i].get());
+                pages_[i]->builds_when_shown = late_pages_.count(static_cast<PageId>(i)) != 0;
+            }
         }
         window_ = std::make_unique<CMainWnd>(std::make_unique<ScriptedDialogs>(dialogs_),
                                              std::move(pages));
@@ -186,6 +193,7 @@ class AppFixture : public ::testing::Test {
     std::vector<std::string> trace_;
     std::shared_ptr<ScriptedDialogs::Shared> dialogs_ = std::make_shared<ScriptedDialogs::Shared>();
     std::array<RecordingPage*, kPageCount> pages_{};
+    std::set<PageId> late_pages_; // pages that build when shown
     std::unique_ptr<CMainWnd> window_;
 };
 

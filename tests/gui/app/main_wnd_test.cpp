@@ -58,6 +58,33 @@ TEST_F(MainWndTest, StartsInTheDocumentedOrderAndOpensTheMouse) {
         EXPECT_GE(page->reloads, 1);
 }
 
+// A page that builds when shown is left alone at start; the first choice of
+// its tab, or the first call that needs it, builds it and loads it from the
+// profile, which by then holds what the mouse changed meanwhile.
+TEST_F(MainWndTest, APageThatBuildsWhenShownIsBuiltOnFirstUse) {
+    for (const char* first_use : {"tab", "menu command"}) {
+        SCOPED_TRACE(first_use);
+        late_pages_ = {PageId::Gun};
+        CMainWnd& window = Start();
+        RecordingPage& gun = Page(PageId::Gun);
+        EXPECT_EQ(gun.inits, 0);
+        EXPECT_EQ(Page(PageId::Macro).inits, 1);
+        Control("stage 3");
+        EXPECT_TRUE(gun.changes.empty());
+        EXPECT_EQ(gun.reloads, 0);
+        if (std::string(first_use) == "tab")
+            window.SendNotify(window.FindControl("gun_btn"), NotifyType::SelectChanged, 1);
+        else
+            SendAppMessage(kMsgMenuCommand, 0, 0, "import_gun");
+        EXPECT_EQ(gun.inits, 1);
+        EXPECT_EQ(gun.reloads, 1);
+        window.SendNotify(window.FindControl("key_btn"), NotifyType::SelectChanged, 1);
+        window.SendNotify(window.FindControl("gun_btn"), NotifyType::SelectChanged, 1);
+        EXPECT_EQ(gun.inits, 1) << "built once";
+        window_.reset();
+    }
+}
+
 TEST_F(MainWndTest, StartsVisibleOnlyWithTheMouseAndNoArguments) {
     struct Case {
         bool present;

@@ -46,10 +46,15 @@ UiFacts ReadUi(const QString& path) {
     QXmlStreamReader xml(&file);
     UiFacts facts;
     QSet<QString> names;
+    QString property; // the property whose value is being read
     while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == u"widget") {
+        if (xml.name() == u"property")
+            property = xml.attributes().value(QLatin1String("name")).toString();
+        if (xml.name() == u"string" && property == u"bkimage") {
+            facts.pictures << xml.readElementText().trimmed(); // a picture painted behind
+        } else if (xml.name() == u"widget") {
             const QString name = xml.attributes().value(QLatin1String("name")).toString();
             if (names.contains(name))
                 facts.duplicate_names << name;

@@ -6,9 +6,11 @@
 #include "uikit/controls.h"
 #include "uikit/skin_image.h"
 #include "uikit/skin_list.h"
+#include "uikit/skin_loader.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,26 @@ TEST(Controls, RowAndControlPicturesComeFromTheSkinFolder) {
     EXPECT_NE(painted.pixelColor(20, 20).alpha(), 0);
     EXPECT_EQ(painted.pixelColor(1, 1), label.palette().color(QPalette::Window))
         << "outside dest nothing is painted";
+}
+
+// A skin's "bkimage" picture is painted behind its control, and its file is
+// read only when the control is first painted.
+TEST(Controls, ASkinPictureIsReadWhenFirstPainted) {
+    testing::UseTestSkins();
+    QPixmapCache::clear();
+    QWidget host;
+    auto root = LoadSkin(QStringLiteral("picturedemo.xml"), &host);
+    ASSERT_TRUE(root.ok()) << root.error();
+    auto* picture = (*root)->findChild<QLabel*>(QStringLiteral("picture"));
+    ASSERT_NE(picture, nullptr);
+    const QString file = FindSkinFile(QStringLiteral("skins/lock.png"));
+    QPixmap cached;
+    EXPECT_FALSE(QPixmapCache::find(file, &cached)) << "read before it was needed";
+    const QImage painted = picture->grab().toImage();
+    EXPECT_TRUE(QPixmapCache::find(file, &cached));
+    QLabel plain;
+    plain.resize(picture->size());
+    EXPECT_NE(painted, plain.grab().toImage()) << "the picture is painted";
 }
 
 TEST(Controls, ColoursAndStartingStates) {

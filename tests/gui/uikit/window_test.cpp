@@ -9,7 +9,10 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace mousecfg {
 namespace {
@@ -34,6 +37,26 @@ TEST(WindowBase, MissingOrBrokenSkinIsAnErrorNamingTheFile) {
         EXPECT_NE(status.error().find(c.says), std::string::npos) << status.error();
     }
     testing::UseTestSkins();
+}
+
+// Skins use no designer plug-in: loading one loads none of those installed
+// (nor what they pull in), and leaves Qt's library paths as they were.
+TEST(WindowBase, SkinsLoadNoDesignerPlugIn) {
+    testing::UseTestSkins();
+    const QStringList library_paths = QCoreApplication::libraryPaths();
+    SkinWindow window{QStringLiteral("kitdemo.xml")};
+    ASSERT_TRUE(window.Create().ok());
+    EXPECT_EQ(QCoreApplication::libraryPaths(), library_paths);
+    std::vector<std::string> designer;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("/designer/") != std::string::npos)
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            return 0;
+        },
+        &designer);
+    EXPECT_TRUE(designer.empty()) << designer.front();
 }
 
 TEST(WindowBase, ModalRunReturnsTheCloseResultAndCoversTheOwner) {
