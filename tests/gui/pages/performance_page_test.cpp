@@ -306,19 +306,23 @@ TEST(PerformancePage, KeyboardReachesEveryControlAndMovesSliders) {
 
 TEST(PerformancePage, SettingsTheDesktopLacksAreGreyedOutWithTheReason) {
     struct Case {
-        PointerHost host;
+        unsigned supported;
+        const char* host_name;
         std::vector<const char*> greyed;
         const char* tip;
     };
     const Case cases[] = {
-        {{kPointerDoubleClick | kPointerMotion, "GNOME"},
+        {kPointerDoubleClick | kPointerMotion,
+         "GNOME",
          {"scroll_speed_slider", "scroll_speed_slider_caption", "one_page_checkbox"},
          "GNOME has no such setting"},
-        {{kPointerMotion, "X11"},
+        {kPointerMotion,
+         "X11",
          {"scroll_speed_slider", "one_page_checkbox", "double_click_speed_slider",
           "double_click_speed_slider_caption"},
          "X11 has no such setting"},
-        {{0, ""},
+        {0,
+         "",
          {"mouse_move_speed_slider", "enhance_pointer_checkbox", "scroll_speed_slider",
           "one_page_checkbox", "double_click_speed_slider"},
          "No desktop settings were found"},
@@ -327,14 +331,15 @@ TEST(PerformancePage, SettingsTheDesktopLacksAreGreyedOutWithTheReason) {
                                "scroll_speed_slider", "one_page_checkbox",
                                "double_click_speed_slider"};
     for (const Case& c : cases) {
-        PerformancePage page(
-            3335, [&](testing::FakePageContext& context) { context.pointer_host = c.host; });
+        PerformancePage page(3335, [&](testing::FakePageContext& context) {
+            context.pointer_host = PointerHost{c.supported, c.host_name};
+        });
         for (const char* name : all) {
             const bool greyed = std::find_if(c.greyed.begin(), c.greyed.end(), [&](const char* g) {
                                     return std::strcmp(g, name) == 0;
                                 }) != c.greyed.end();
             EXPECT_EQ(page.Find(QLatin1String(name))->isEnabled(), !greyed)
-                << c.host.name << " " << name;
+                << c.host_name << " " << name;
         }
         for (const char* name : c.greyed)
             EXPECT_TRUE(page.Find(QLatin1String(name))->toolTip().contains(QLatin1String(c.tip)))
