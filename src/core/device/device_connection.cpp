@@ -14,17 +14,31 @@ void DeviceConnection::ExchangeStatus() {
 }
 
 StartOutcome DeviceConnection::OpenDeviceAtStart(MessageCallback callback, void* ctx) {
+    if (!OpenAtStart(callback, ctx)) {
+        return {};
+    }
+    return ExchangeAtStart();
+}
+
+bool DeviceConnection::OpenAtStart(MessageCallback callback, void* ctx) {
     link_.SelectDevice(description_.vendor_id, description_.product_id);
     link_.StartMonitor(callback, ctx);
     link_.OpenFeatureDevice();
+    const bool present = link_.OpenReportDevice();
+    state_ = present ? ConnectionState::kConnected : ConnectionState::kNoDeviceAtStart;
+    if (!present) {
+        DebugTrace("initwindow success\r\n"); // nothing to exchange
+    }
+    return present;
+}
+
+StartOutcome DeviceConnection::ExchangeAtStart() {
+    const auto sequence = link_.LockSequence();
     StartOutcome outcome;
-    outcome.present = link_.OpenReportDevice();
-    state_ = outcome.present ? ConnectionState::kConnected : ConnectionState::kNoDeviceAtStart;
-    if (outcome.present) {
-        ExchangeStatus();
-        if (description_.firmware_check_on) {
-            outcome.firmware = QueryFirmwareVersion(link_, description_);
-        }
+    outcome.present = true;
+    ExchangeStatus();
+    if (description_.firmware_check_on) {
+        outcome.firmware = QueryFirmwareVersion(link_, description_);
     }
     DebugTrace("initwindow success\r\n");
     return outcome;

@@ -63,6 +63,12 @@ class DeviceConnection {
     // any thread), opens both interfaces; when present, exchanges the status
     // and runs the firmware query if the description asks for it.
     StartOutcome OpenDeviceAtStart(MessageCallback callback, void* ctx);
+    // OpenDeviceAtStart in its two halves, for a caller that runs the second
+    // on another thread: the open (true when present), then the status
+    // exchange and firmware query as one sequence on the link. The second
+    // touches the link and the status exchange only.
+    bool OpenAtStart(MessageCallback callback, void* ctx);
+    StartOutcome ExchangeAtStart();
 
     // Message 1326: wParam 1 = arrived, 0 = removed, anything else ignored.
     PresenceChange OnDevicePresence(uintptr_t wparam);

@@ -1,5 +1,8 @@
 #include "device/device_session.h"
 
+#include <future>
+#include <memory>
+
 namespace mousecfg {
 
 DeviceSession::DeviceSession(const DeviceDescription& description, MessageCallback callback,
@@ -9,6 +12,7 @@ DeviceSession::DeviceSession(const DeviceDescription& description, MessageCallba
       ctx_(ctx) {}
 
 DeviceSession::~DeviceSession() {
+    WaitForStartExchange();
     worker_.reset();
     library_.Close_DevMonitor();
 }
@@ -26,6 +30,32 @@ void DeviceSession::BindLibrary() {
 
 StartOutcome DeviceSession::OpenDeviceAtStart() {
     return connection_.OpenDeviceAtStart(callback_, ctx_);
+}
+
+bool DeviceSession::OpenDeviceAtStartInBackground(std::function<void(const StartOutcome&)> done) {
+    if (!connection_.OpenAtStart(callback_, ctx_)) {
+        return false;
+    }
+    // Shared: the thread may still be inside set_value when the wait returns.
+    auto holding = std::make_shared<std::promise<void>>();
+    std::future<void> held = holding->get_future();
+    start_exchange_ = std::thread([this, holding, done = std::move(done)] {
+        StartOutcome outcome;
+        {
+            const auto sequence = link_.LockSequence();
+            holding->set_value();
+            outcome = connection_.ExchangeAtStart();
+        }
+        done(outcome);
+    });
+    held.wait();
+    return true;
+}
+
+void DeviceSession::WaitForStartExchange() {
+    if (start_exchange_.joinable()) {
+        start_exchange_.join();
+    }
 }
 
 bool DeviceSession::OpenForDownload() {

@@ -15,8 +15,10 @@
 #include "model/profile_record.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace mousecfg {
 
@@ -47,6 +49,14 @@ class DeviceSession {
     // Selects the mouse, starts the plug-in's monitor, opens and exchanges
     // the status.
     StartOutcome OpenDeviceAtStart();
+    // The same for a window that shows meanwhile: the open here, the status
+    // exchange and firmware query (the mouse's pauses) on a thread of their
+    // own, which hands DONE the outcome. Returns once that thread holds the
+    // link, so no download can come before them. False, without a thread or
+    // DONE, when the mouse is absent.
+    bool OpenDeviceAtStartInBackground(std::function<void(const StartOutcome&)> done);
+    // Waits until that exchange has ended and DONE has returned.
+    void WaitForStartExchange();
     // Selects the mouse and opens it for a download only: no monitor, no
     // status exchange. False when it is not there.
     bool OpenForDownload();
@@ -74,6 +84,7 @@ class DeviceSession {
     NullPointerSettings no_pointer_;
     PointerSettings& pointer_;
     std::unique_ptr<DownloadWorker> worker_;
+    std::thread start_exchange_;
     const DeviceDescription& description_;
     MessageCallback callback_;
     void* ctx_;

@@ -208,8 +208,6 @@ void CMainWnd::InitWindow() {
     LoadStores();
     device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr,
                                               pointer_.get());
-    device_->SetStatusExchange(
-        MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
     device_->StartWorker(CurrentProfile());
     DebugTrace("init: worker thread\r\n");
     device_->BindLibrary();
@@ -348,11 +346,38 @@ void CMainWnd::LoadStores() {
         TellOnce(kStoreUnreadableKey);
 }
 
+// The start's status exchange and firmware query wait out the mouse's pauses
+// on a thread of their own, so the window shows meanwhile; a firmware question
+// comes when they are over. That thread reads the lift-off setting as it is
+// now; arrivals, handled on this thread, read the current one.
 void CMainWnd::OpenDevice() {
-    const StartOutcome outcome = device_->OpenDeviceAtStart();
+    const int32_t lift_off_enable = CurrentProfile().lift_off_enable;
+    device_->SetStatusExchange(MakeStatusExchange([lift_off_enable] { return lift_off_enable; }));
+    const bool present =
+        device_->OpenDeviceAtStartInBackground([this](const StartOutcome& outcome) {
+            QMetaObject::invokeMethod(
+                this, [this, outcome] { OnStartExchanged(outcome); }, Qt::QueuedConnection);
+        });
+    if (!present)
+        ExchangeCurrentLiftOff();
     UpdateDeviceState();
+}
+
+void CMainWnd::OnStartExchanged(const StartOutcome& outcome) {
+    WaitForStartExchange();
+    ExchangeCurrentLiftOff();
     if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, description_, *dialogs_))
         DestroyWindow();
+}
+
+void CMainWnd::ExchangeCurrentLiftOff() {
+    device_->SetStatusExchange(
+        MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
+}
+
+void CMainWnd::WaitForStartExchange() {
+    if (device_)
+        device_->WaitForStartExchange();
 }
 
 void CMainWnd::ShowAtStart(bool command_line_empty) {

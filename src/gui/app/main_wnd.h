@@ -85,6 +85,9 @@ class CMainWnd : public WindowImplBase, public PageContext {
     // Returns once every save asked for so far is on the disk (its failure,
     // if any, is then on its way as a message).
     void WaitForSaves() const;
+    // Returns once the start's status exchange and firmware query are over;
+    // their outcome (the firmware question) is then on its way as an event.
+    void WaitForStartExchange();
     DeviceSession& Device() { return *device_; }
     // The page, initialised first if it builds when shown and is not yet.
     CSettingPage& Page(PageId id);
@@ -118,6 +121,8 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void FocusPageList();
     void LoadStores();
     void OpenDevice();
+    void OnStartExchanged(const StartOutcome& outcome);
+    void ExchangeCurrentLiftOff();
 
     void SelectPage(const QString& selector);
     void UpdateDeviceState();

@@ -67,8 +67,6 @@ int RunProgram(int argc, char** argv) {
         ReportFatalSkinError(QString::fromStdString(created.error()));
         return 0;
     }
-    if (window.Ended())
-        return 0; // the firmware updater took over
     // An empty argument is still an argument.
     window.ShowAtStart(argc <= 1);
     return QApplication::exec();

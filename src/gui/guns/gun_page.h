@@ -29,8 +29,6 @@ class CGunPage : public CSettingPage {
     ~CGunPage() override;
 
     void InitPage() override;
-    // Thirty bullet rows: the costliest page to build, and never the first shown.
-    bool BuildsWhenShown() const override { return true; }
     // The library is read at start after the pages are initialised: the
     // first load fills the folder list. The page does not depend on the
     // profile otherwise.

@@ -36,10 +36,11 @@ class CSettingPage : public CNotifyPump {
     }
     // Initialisation step 7, after the controls exist.
     virtual void InitPage() {}
-    // True for a page that costs much to build (time and memory) and is not
-    // shown at start: the window initialises it, and loads it from the
-    // profile, only when it is first shown or something else needs it.
-    virtual bool BuildsWhenShown() const { return false; }
+    // True (every page of this build) when the window initialises the page,
+    // and loads it from the profile, only when it is first shown or something
+    // else needs it, so the start builds only the page it shows. False for a
+    // page that must exist from the start.
+    virtual bool BuildsWhenShown() const { return true; }
     // The current profile changed as a whole (switch, reset, import).
     virtual void ReloadFromProfile() {}
     // The mouse changed a setting of the current profile with its own buttons.

@@ -4,9 +4,13 @@
 
 #include "core/config/temp_folder.h"
 #include "device/device_connection.h"
+#include "device/device_session.h"
 #include "device/device_status.h"
+#include "device/status_exchange.h"
 #include "fake_device.h"
+#include "model/profile_defaults.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <dlfcn.h>
@@ -275,6 +279,47 @@ TEST_F(VirtualMouseTest, RemovalWrittenToTheControlFifoReachesTheConnection) {
     EXPECT_THAT(Dispatch(), ElementsAre(PresenceChange::kRemoved));
     EXPECT_FALSE(connection_->usable());
     EXPECT_FALSE(link_->SendFrame(0x02, {1}));
+}
+
+// The window's start: the status exchange and firmware query run on a thread
+// of their own while a download is asked for at once, which must not come
+// first on the wire.
+TEST_F(VirtualMouseTest, ABackgroundStartExchangeComesBeforeADownloadAskedAtOnce) {
+    setenv("VMOUSE_FIRMWARE", "0102", 1);
+    description_.firmware_check_on = true;
+    PowerOn();
+    std::filesystem::create_symlink(MOUSECFG_VIRTUAL_MOUSE, folder_.path() / "Torvane.so");
+    setenv("MOUSECFG_HOME", folder_.path().c_str(), 1);
+    std::optional<StartOutcome> outcome; // the exchange thread's, read after it ended
+    {
+        DeviceSession session(description_, &MessageQueue::Post, &queue_);
+        session.SetStatusExchange(MakeStatusExchange([] { return 1; }));
+        session.StartWorker(std::nullopt);
+        session.BindLibrary();
+        ASSERT_TRUE(session.OpenDeviceAtStartInBackground(
+            [&outcome](const StartOutcome& result) { outcome = result; }));
+        session.RequestDownload(MakeDefaultRecord(3335));
+        bool finished = false;
+        while (!finished && queue_.WaitForOne()) {
+            for (const Message& m : queue_.Take()) {
+                finished = finished || m.msg == kMsgDownloadFinished;
+            }
+        }
+        ASSERT_TRUE(finished);
+        session.WaitForStartExchange();
+    }
+    unsetenv("MOUSECFG_HOME");
+    ASSERT_TRUE(outcome && outcome->firmware);
+    EXPECT_EQ(outcome->firmware->match, FirmwareMatch::kMatch);
+    const std::vector<std::string> trace = Trace();
+    const auto starts = [](const char* prefix) {
+        return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    const auto version_read = std::find_if(trace.begin(), trace.end(), starts("GET 80"));
+    const auto last_status_read = std::find_if(trace.rbegin(), trace.rend(), starts("SET 83"));
+    ASSERT_NE(version_read, trace.end());
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), starts("SET 83")), 2);
+    EXPECT_LT(version_read - trace.begin(), trace.rend() - last_status_read - 1);
 }
 
 } // namespace

@@ -57,7 +57,8 @@ struct MouseSetup {
     bool present = true;
     const char* firmware = "0102"; // the shipped expectation is 1.2
     bool firmware_check = true;
-    bool real_pages = false; // this build's pages instead of recording ones
+    bool real_pages = false;          // this build's pages instead of recording ones
+    bool await_start_exchange = true; // Start returns when the mouse has answered
 };
 
 class AppFixture : public ::testing::Test {
@@ -135,6 +136,11 @@ class AppFixture : public ::testing::Test {
                                              std::move(pages));
         const Status created = window_->Create(QStringLiteral("Mouse Driver"));
         EXPECT_TRUE(created) << (created ? "" : created.error());
+        // The start's exchange with the mouse, and the firmware question.
+        if (setup.await_start_exchange) {
+            window_->WaitForStartExchange();
+            QCoreApplication::processEvents();
+        }
         return *window_;
     }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <sys/stat.h>
@@ -172,6 +173,38 @@ TEST_F(DeviceTest, AnUnusablePlugInIsToldAsSuch) {
         SendAppMessage(kMsgTray, 0, kTrayLeftButtonUp);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(Asked(), std::vector<QString>{kPluginMissingKey});
+    }
+}
+
+// The start's status exchange and firmware query wait out the mouse's pauses
+// beside the window, which can show meanwhile. An Apply pressed before they
+// end reaches the mouse after them.
+TEST_F(DeviceTest, AnApplyDuringTheStartExchangeFollowsIt) {
+    CMainWnd& window = Start({.await_start_exchange = false});
+    EXPECT_TRUE(window.Device().usable());
+    window.SendNotify(window.FindControl("btn_apply"), NotifyType::Click);
+    ASSERT_TRUE(WaitFor([&] { return !window.DownloadRunning(); }, 20000));
+    const QStringList calls = MouseCalls();
+    const auto find = [&](const char* prefix, bool last = false) {
+        const QRegularExpression starts(QLatin1String(prefix) + QStringLiteral(".*")); // whole
+        return last ? calls.lastIndexOf(starts) : calls.indexOf(starts);
+    };
+    ASSERT_GE(find("GET 80"), 0) << calls.join(' ').toStdString();
+    EXPECT_EQ(calls.filter(QRegularExpression("^SET 83")).size(), 2) << "start's and download's";
+    EXPECT_LT(find("GET 80"), find("SET 83", true));
+}
+
+// The status write carries the profile's lift-off switch: at start as it was
+// then, on a later arrival as it is now.
+TEST_F(DeviceTest, TheStatusWriteCarriesTheProfilesLiftOffSwitch) {
+    for (const auto& [lift_off, write] :
+         {std::pair{0, "SET 03000000400000bc 1"}, std::pair{1, "SET 03000008400000b4 1"}}) {
+        SCOPED_TRACE(lift_off);
+        CMainWnd& window = Start({.present = false});
+        window.CurrentProfile().lift_off_enable = lift_off;
+        Control("plug");
+        EXPECT_EQ(MouseCalls().filter(QRegularExpression("^SET 03")), QStringList{write});
+        window_.reset();
     }
 }
 
