@@ -5,8 +5,9 @@
 //
 // SIGUSR1 starts a measurement (forgetting the last one); SIGUSR2 writes the
 // measurement to the file named by UI_STALL_REPORT: calls, median, 99th
-// percentile and worst lateness in milliseconds on the first line, then the
-// five worst, each with its time in seconds since the measurement started.
+// percentile and worst lateness in milliseconds on the first line, then every
+// call late by 1 ms or more, worst first, each with its time in seconds since
+// the measurement started.
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -93,7 +94,9 @@ class Probe {
         }
         std::sort(late.begin(), late.end());
         std::sort(worst.rbegin(), worst.rend());
-        worst.resize(std::min<std::size_t>(worst.size(), 5));
+        worst.erase(std::find_if(worst.begin(), worst.end(),
+                                 [](const auto& stall) { return stall.first < 1.0; }),
+                    worst.end());
         const auto at = [&](double share) {
             return late.empty() ? 0.0 : late[static_cast<std::size_t>(share * (late.size() - 1))];
         };

@@ -54,6 +54,11 @@ long ProcessId();
 // Whether a process with this id runs now (ids not above 0 never do).
 bool ProcessRunning(long process_id);
 
+// Lets the calling thread yield the processor to the program's others (the
+// UI thread above all) whenever both want it: for background work such as
+// writing the stores. Best effort; nothing is reported.
+void YieldToOtherThreads();
+
 // Returns once the steady clock has reached `deadline`, never before, and
 // with as little oversleep as the system's timers allow.
 void SleepUntil(std::chrono::steady_clock::time_point deadline);

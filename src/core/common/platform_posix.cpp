@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -186,6 +187,14 @@ class FineTimerSlack {
 // The steady clock is CLOCK_MONOTONIC here, so the deadline is handed to the
 // kernel as it stands: an absolute sleep ends at the deadline however late
 // the call itself started.
+void YieldToOtherThreads() {
+#if defined(__linux__)
+    // On Linux a nice value belongs to the thread; its best-effort I/O
+    // priority follows it, so the writes yield too.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
     static_assert(std::chrono::steady_clock::is_steady);
     const auto since_epoch =

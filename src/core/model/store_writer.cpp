@@ -1,5 +1,6 @@
 #include "model/store_writer.h"
 
+#include "common/platform.h"
 #include "common/trace.h"
 
 #include <utility>
@@ -49,6 +50,9 @@ void StoreWriter::SetFailureHandler(FailureHandler on_failure) {
 // The queue is emptied before the writer ends, so nothing asked for is lost
 // at exit.
 void StoreWriter::Run() {
+    // A save of large stores takes tens of milliseconds of processor time;
+    // the UI thread is served first.
+    platform::YieldToOtherThreads();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
