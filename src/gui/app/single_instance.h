@@ -9,16 +9,20 @@
 // behind by a copy that crashed is free again (the system lets go of a dead
 // process's lock) and is replaced.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace mousecfg {
 
 inline constexpr char kInstanceName[] = "Mosue Driver Configure Quendrel";
 
-// The socket's name for this user: the name above plus the user id.
+// The socket's name for this user: the name above plus the user id. The
+// socket itself is a Unix-domain socket of that name in the temporary folder.
 QString InstanceSocketName();
 // The lock file beside the socket.
 QString InstanceLockPath();
@@ -37,11 +41,18 @@ class SingleInstance : public QObject {
     bool HandedOver() const { return handed_over_; }
 
   private:
-    bool HandOver();
-    void Serve();
+    struct Client;
 
-    int lock_fd_ = -1; // holds the lock while this copy runs
-    QLocalServer* server_ = nullptr;
+    bool HandOver();
+    void Listen();
+    void Serve();
+    void Receive(Client& client);
+    void Drop(const Client& client);
+
+    int lock_fd_ = -1;   // holds the lock while this copy runs
+    int listen_fd_ = -1; // the socket later copies connect to
+    QSocketNotifier* listening_ = nullptr;
+    std::vector<std::unique_ptr<Client>> clients_;
     bool handed_over_ = false;
 };
 
