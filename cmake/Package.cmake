@@ -13,9 +13,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded by Qt at run time, so no linked library names them: the SVG icons
-# and the X11 platform.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
+# Opened at run time, so no linked library names them: by Qt, the SVG icons
+# and the X11 platform; by the pointer settings, GIO (GLib), Xlib and XInput.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, libglib2.0-0, libx11-6, libxi6")
 # GNOME's mouse settings schema and the session bus are used when there.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gsettings-desktop-schemas, dbus-user-session")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -1,9 +1,9 @@
 #include "desktop/gsettings_pointer.h"
 
+#include "desktop/gio_library.h"
 #include "device/pointer_units.h"
 
 #include <functional>
-#include <gio/gio.h>
 #include <string>
 
 namespace mousecfg {
@@ -15,14 +15,15 @@ constexpr char kDoubleClickKey[] = "double-click";
 
 // Runs WRITE on the mouse schema's settings and waits until the backend has
 // them (a short-lived program would otherwise end before they are stored).
-Status WriteMouseSettings(const std::function<bool(GSettings*)>& write) {
-    if (!GnomeMouseSchemaInstalled())
+Status WriteMouseSettings(const std::function<bool(const GioLibrary&, GSettings*)>& write) {
+    const GioLibrary* gio = GioLibrary::Get();
+    if (!gio || !GnomeMouseSchemaInstalled())
         return Error{std::string("the GSettings schema ") + kGnomeMouseSchema +
                      " is not installed"};
-    GSettings* settings = g_settings_new(kGnomeMouseSchema);
-    const bool written = write(settings);
-    g_settings_sync();
-    g_object_unref(settings);
+    GSettings* settings = gio->g_settings_new(kGnomeMouseSchema);
+    const bool written = write(*gio, settings);
+    gio->g_settings_sync();
+    gio->g_object_unref(settings);
     if (!written)
         return Error{std::string("GSettings refused a value of ") + kGnomeMouseSchema};
     return {};
@@ -31,13 +32,16 @@ Status WriteMouseSettings(const std::function<bool(GSettings*)>& write) {
 } // namespace
 
 bool GnomeMouseSchemaInstalled() {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    const GioLibrary* gio = GioLibrary::Get();
+    if (!gio)
+        return false;
+    GSettingsSchemaSource* source = gio->g_settings_schema_source_get_default();
     if (!source)
         return false;
-    GSettingsSchema* schema = g_settings_schema_source_lookup(source, kGnomeMouseSchema, TRUE);
+    GSettingsSchema* schema = gio->g_settings_schema_source_lookup(source, kGnomeMouseSchema, TRUE);
     if (!schema)
         return false;
-    g_settings_schema_unref(schema);
+    gio->g_settings_schema_unref(schema);
     return true;
 }
 
@@ -46,17 +50,17 @@ PointerHost GsettingsPointerSettings::Host() const {
 }
 
 Status GsettingsPointerSettings::SetDoubleClickTime(int milliseconds) {
-    return WriteMouseSettings([&](GSettings* settings) {
-        return g_settings_set_int(settings, kDoubleClickKey, DesktopDoubleClickMs(milliseconds)) !=
-               FALSE;
+    return WriteMouseSettings([&](const GioLibrary& gio, GSettings* settings) {
+        return gio.g_settings_set_int(settings, kDoubleClickKey,
+                                      DesktopDoubleClickMs(milliseconds)) != FALSE;
     });
 }
 
 Status GsettingsPointerSettings::SetMotion(const PointerAcceleration& acceleration, int speed) {
-    return WriteMouseSettings([&](GSettings* settings) {
+    return WriteMouseSettings([&](const GioLibrary& gio, GSettings* settings) {
         const char* profile = AccelerationEnhanced(acceleration) ? "adaptive" : "flat";
-        return g_settings_set_double(settings, kSpeedKey, NormalizedPointerSpeed(speed)) &&
-               g_settings_set_string(settings, kProfileKey, profile);
+        return gio.g_settings_set_double(settings, kSpeedKey, NormalizedPointerSpeed(speed)) &&
+               gio.g_settings_set_string(settings, kProfileKey, profile);
     });
 }
 

@@ -3,11 +3,11 @@
 // new login.
 
 #include "common/trace.h"
+#include "desktop/gio_library.h"
 #include "desktop/kde_pointer.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <gio/gio.h>
 
 namespace mousecfg {
 namespace {
@@ -36,17 +36,17 @@ std::string NotifyGroupName(std::string group) {
     return group;
 }
 
-GVariant* ConfigChangedArguments(const KdeFileChange& change) {
+GVariant* ConfigChangedArguments(const GioLibrary& gio, const KdeFileChange& change) {
     GVariantBuilder groups;
-    g_variant_builder_init(&groups, G_VARIANT_TYPE("a{saay}"));
+    gio.g_variant_builder_init(&groups, gio.g_variant_type_checked_("a{saay}"));
     for (const auto& [group, keys] : change.groups) {
         GVariantBuilder names;
-        g_variant_builder_init(&names, G_VARIANT_TYPE("aay"));
+        gio.g_variant_builder_init(&names, gio.g_variant_type_checked_("aay"));
         for (const std::string& key : keys)
-            g_variant_builder_add(&names, "@ay", g_variant_new_bytestring(key.c_str()));
-        g_variant_builder_add(&groups, "{saay}", NotifyGroupName(group).c_str(), &names);
+            gio.g_variant_builder_add(&names, "@ay", gio.g_variant_new_bytestring(key.c_str()));
+        gio.g_variant_builder_add(&groups, "{saay}", NotifyGroupName(group).c_str(), &names);
     }
-    return g_variant_new("(a{saay})", &groups);
+    return gio.g_variant_new("(a{saay})", &groups);
 }
 
 } // namespace
@@ -57,21 +57,28 @@ void AnnounceKdeChange(const KdeFileChange& change) {
                    change.file.c_str());
         return;
     }
+    const GioLibrary* gio = GioLibrary::Get();
+    if (!gio) {
+        DebugTrace("pointer settings: no GIO; %s is read at the next login\r\n",
+                   change.file.c_str());
+        return;
+    }
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = gio->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (!bus) {
         DebugTrace("pointer settings: session bus: %s\r\n", error ? error->message : "?");
-        g_clear_error(&error);
+        gio->g_clear_error(&error);
         return;
     }
     const std::string path = "/" + change.file;
-    g_dbus_connection_emit_signal(bus, nullptr, path.c_str(), "org.kde.kconfig.notify",
-                                  "ConfigChanged", ConfigChangedArguments(change), nullptr);
-    g_dbus_connection_emit_signal(bus, nullptr, "/KGlobalSettings", "org.kde.KGlobalSettings",
-                                  "notifyChange",
-                                  g_variant_new("(ii)", kSettingsChanged, kSettingsMouse), nullptr);
-    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
+    gio->g_dbus_connection_emit_signal(bus, nullptr, path.c_str(), "org.kde.kconfig.notify",
+                                       "ConfigChanged", ConfigChangedArguments(*gio, change),
+                                       nullptr);
+    gio->g_dbus_connection_emit_signal(
+        bus, nullptr, "/KGlobalSettings", "org.kde.KGlobalSettings", "notifyChange",
+        gio->g_variant_new("(ii)", kSettingsChanged, kSettingsMouse), nullptr);
+    gio->g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    gio->g_object_unref(bus);
 }
 
 } // namespace mousecfg

@@ -1,26 +1,25 @@
 #include "desktop/x11_pointer.h"
 
+#include "desktop/xlib_library.h"
 #include "device/pointer_units.h"
-
-#include <X11/Xlib.h>
-#undef Status // Xlib's macro for int; ours is a type
 
 namespace mousecfg {
 namespace {
 
 // A connection of its own per call: the calls come from the download's
 // thread, and the program's other X connections are not ours to share.
-Display* OpenDisplay(const std::string& display) {
-    return XOpenDisplay(display.empty() ? nullptr : display.c_str());
+Display* OpenDisplay(const XlibLibrary& xlib, const std::string& display) {
+    return xlib.XOpenDisplay(display.empty() ? nullptr : display.c_str());
 }
 
 } // namespace
 
 bool XDisplayReachable(const std::string& display) {
-    Display* x = OpenDisplay(display);
+    const XlibLibrary* xlib = XlibLibrary::Get();
+    Display* x = xlib ? OpenDisplay(*xlib, display) : nullptr;
     if (!x)
         return false;
-    XCloseDisplay(x);
+    xlib->XCloseDisplay(x);
     return true;
 }
 
@@ -33,13 +32,15 @@ Status X11PointerSettings::SetDoubleClickTime(int) {
 }
 
 Status X11PointerSettings::SetMotion(const PointerAcceleration& acceleration, int speed) {
-    Display* x = OpenDisplay(display_);
+    const XlibLibrary* xlib = XlibLibrary::Get();
+    Display* x = xlib ? OpenDisplay(*xlib, display_) : nullptr;
     if (!x)
         return Error{"no X server on \"" + display_ + "\""};
     const XPointerControl control = XPointerControlFor(acceleration, speed);
-    XChangePointerControl(x, True, True, control.numerator, control.denominator, control.threshold);
-    XSync(x, False);
-    XCloseDisplay(x);
+    xlib->XChangePointerControl(x, True, True, control.numerator, control.denominator,
+                                control.threshold);
+    xlib->XSync(x, False);
+    xlib->XCloseDisplay(x);
     return {};
 }
 

@@ -1,25 +1,26 @@
 #include "desktop/x11_session.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
+#include "desktop/xlib_library.h"
 
 namespace mousecfg {
 namespace {
 
 bool HasXInput2(const std::string& display) {
-    Display* x = XOpenDisplay(display.c_str());
+    const XlibLibrary* xlib = XlibLibrary::Get();
+    const XiLibrary* xi = XiLibrary::Get();
+    Display* x = xlib && xi ? xlib->XOpenDisplay(display.c_str()) : nullptr;
     if (!x)
         return false;
     int opcode = 0;
     int event = 0;
     int error = 0;
-    bool found = XQueryExtension(x, "XInputExtension", &opcode, &event, &error) != 0;
+    bool found = xlib->XQueryExtension(x, "XInputExtension", &opcode, &event, &error) != 0;
     if (found) {
         int major = 2;
         int minor = 0;
-        found = XIQueryVersion(x, &major, &minor) == Success && major >= 2;
+        found = xi->XIQueryVersion(x, &major, &minor) == Success && major >= 2;
     }
-    XCloseDisplay(x);
+    xlib->XCloseDisplay(x);
     return found;
 }
 
