@@ -2,48 +2,38 @@
 // The desktop's system libraries (GIO, Xlib, XInput) are opened when a call
 // first needs them, not when a program starts: a mousectl command that never
 // touches the pointer settings starts without loading them. Each library is
-// a table of the functions we call, bound once per process and kept open; a
+// a table of the functions we call (gio_library.h, xlib_library.h), bound
+// once per process by the same binder as the plug-ins and kept open. A
 // library that is missing or lacks one of them counts as absent, and the
 // callers say so as they would for a desktop without the service.
-//
-// A table is declared from a list of function names, e.g.
-//
-//   #define MOUSECFG_XI_FUNCTIONS(F) F(XIQueryVersion)
-//   MOUSECFG_SYSTEM_LIBRARY(XiLibrary, "libXi.so.6", MOUSECFG_XI_FUNCTIONS)
-//
-// and used as `if (const XiLibrary* xi = XiLibrary::Get()) xi->XIQueryVersion(...)`.
+
+#include "common/platform.h"
+#include "common/plugin_exports.h"
+#include "common/trace.h"
+
+#include <optional>
+#include <string>
 
 namespace mousecfg {
 
-// The library's handle, opened once; null when it cannot be opened (the
-// reason goes to the trace).
-void* OpenSystemLibrary(const char* file);
-// The function's address in `library`; null when it lacks it (traced).
-void* SystemLibraryFunction(void* library, const char* file, const char* name);
+// Opens `file` (a name the system's loader looks up) and fills a table of
+// `Functions` through `for_each`. Empty, with the reason in the trace, when
+// it cannot be opened or lacks a function.
+template <class Functions, class ForEach>
+std::optional<Functions> BindSystemLibrary(const char* file, ForEach for_each) {
+    Functions functions{};
+    std::string error;
+    void* library = OpenPlugin(file, functions, for_each, error);
+    if (library == nullptr) {
+        DebugTrace("desktop: cannot open %s: %s\r\n", file, error.c_str());
+        return std::nullopt;
+    }
+    if (const std::string missing = FirstMissingExport(functions, for_each); !missing.empty()) {
+        DebugTrace("desktop: %s lacks %s\r\n", file, missing.c_str());
+        platform::CloseLibrary(library);
+        return std::nullopt;
+    }
+    return functions;
+}
 
 } // namespace mousecfg
-
-#define MOUSECFG_SYSTEM_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
-#define MOUSECFG_SYSTEM_LIBRARY_BIND(name)                                                         \
-    table.name = reinterpret_cast<decltype(&::name)>(                                              \
-        ::mousecfg::SystemLibraryFunction(library, kFile, #name));                                 \
-    complete = complete && table.name != nullptr;
-
-#define MOUSECFG_SYSTEM_LIBRARY(Table, file, FUNCTIONS)                                            \
-    struct Table {                                                                                 \
-        static constexpr const char* kFile = file;                                                 \
-        FUNCTIONS(MOUSECFG_SYSTEM_LIBRARY_MEMBER)                                                  \
-        /* The bound table, or null when the library is absent. */                                 \
-        static const Table* Get() {                                                                \
-            static const Table* const bound = []() -> const Table* {                               \
-                void* library = ::mousecfg::OpenSystemLibrary(kFile);                              \
-                if (library == nullptr)                                                            \
-                    return nullptr;                                                                \
-                static Table table;                                                                \
-                bool complete = true;                                                              \
-                FUNCTIONS(MOUSECFG_SYSTEM_LIBRARY_BIND)                                            \
-                return complete ? &table : nullptr;                                                \
-            }();                                                                                   \
-            return bound;                                                                          \
-        }                                                                                          \
-    };

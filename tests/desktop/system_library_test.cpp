@@ -5,25 +5,24 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-extern "C" double mousecfg_no_such_function(double);
-
 namespace mousecfg {
 namespace {
 
-#define MATH_FUNCTIONS(F) F(cos)
-#define MISSING_LIBRARY_FUNCTIONS(F) F(cos)
-#define MISSING_FUNCTION_FUNCTIONS(F) F(cos) F(mousecfg_no_such_function)
-MOUSECFG_SYSTEM_LIBRARY(MathLibrary, "libm.so.6", MATH_FUNCTIONS)
-MOUSECFG_SYSTEM_LIBRARY(MissingLibrary, "libmousecfg-none.so.0", MISSING_LIBRARY_FUNCTIONS)
-MOUSECFG_SYSTEM_LIBRARY(IncompleteLibrary, "libm.so.6", MISSING_FUNCTION_FUNCTIONS)
+struct MathLibrary {
+    double (*cos)(double);
+    double (*no_such_function)(double);
+};
 
-TEST(SystemLibrary, BoundOnceWhenCompleteAbsentOtherwise) {
-    const MathLibrary* math = MathLibrary::Get();
-    ASSERT_NE(math, nullptr);
-    EXPECT_EQ(math, MathLibrary::Get()) << "bound once";
+TEST(SystemLibrary, BoundWhenCompleteAbsentOtherwise) {
+    const auto cos_only = [](MathLibrary& f, auto&& visit) { visit("cos", f.cos); };
+    const std::optional<MathLibrary> math = BindSystemLibrary<MathLibrary>("libm.so.6", cos_only);
+    ASSERT_TRUE(math.has_value());
     EXPECT_DOUBLE_EQ(math->cos(0.0), 1.0);
-    EXPECT_EQ(MissingLibrary::Get(), nullptr);
-    EXPECT_EQ(IncompleteLibrary::Get(), nullptr);
+    EXPECT_FALSE(BindSystemLibrary<MathLibrary>("libmousecfg-none.so.0", cos_only));
+    EXPECT_FALSE(BindSystemLibrary<MathLibrary>("libm.so.6", [](MathLibrary& f, auto&& visit) {
+        visit("cos", f.cos);
+        visit("mousecfg_no_such_function", f.no_such_function);
+    }));
 }
 
 } // namespace
