@@ -25,7 +25,8 @@ class MacroNameWndTest : public ::testing::Test {
     // Opens the dialog, types `typed` key by key, presses OK (or the key
     // given), and cancels if it is still open.
     Outcome Run(LibraryNameRequest request, const QString& typed, Qt::Key key = Qt::Key_unknown) {
-        ScriptedAnswers answers;
+        auto script = std::make_shared<ScriptedDialogs::Shared>();
+        ScriptedDialogs answers(script);
         CMacroNameWnd dialog(nullptr, library_, answers, std::move(request));
         const Status created = dialog.Create();
         EXPECT_TRUE(created);
@@ -45,7 +46,7 @@ class MacroNameWndTest : public ::testing::Test {
         });
         outcome.result = dialog.ShowModal();
         outcome.name = dialog.AcceptedName();
-        outcome.told = answers.asked;
+        outcome.told = script->asked;
         return outcome;
     }
 
@@ -109,7 +110,7 @@ TEST_F(MacroNameWndTest, TextsFollowTheModeAndTheKeyboardWorks) {
         {NameDialogMode::kRenameItem, "rename_macro_text", "input_macro_text"},
     };
     for (const Case& c : cases) {
-        ScriptedAnswers answers;
+        ScriptedDialogs answers(std::make_shared<ScriptedDialogs::Shared>());
         CMacroNameWnd dialog(nullptr, library_, answers, {c.mode, u"Games", u"reload", u""});
         ASSERT_TRUE(dialog.Create());
         EXPECT_EQ(ControlText(dialog.FindControl(QStringLiteral("label_title"))),

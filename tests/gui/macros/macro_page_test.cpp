@@ -286,7 +286,7 @@ TEST_F(MacroPageTest, MacrosTravelThroughFiles) {
     ChooseMacro(0);
     host_->dialogs.files = {folder + "/reload.mbin"};
     Menu("export_pw_macro");
-    EXPECT_EQ(host_->dialogs.filters.back(), "*.mbin;*.MBIN");
+    EXPECT_EQ(host_->dialogs.filters.back().patterns, "*.mbin;*.MBIN");
 
     // Into the chosen folder, named after the file, locked as exported.
     host_->dialogs.files = {folder + "/reload.mbin"};

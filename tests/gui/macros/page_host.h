@@ -9,8 +9,8 @@
 #include "macros/macro_page.h"
 #include "model/profile_defaults.h"
 #include "model/record_file.h"
-#include "pagekit/user_dialogs.h"
 #include "support/kit_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "uikit/controls.h"
 #include "uikit/skin_list.h"
 
@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <deque>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -78,44 +77,6 @@ inline HookFunctions FakeHookTable() {
     return f;
 }
 
-class ScriptedAnswers final : public UserDialogs {
-  public:
-    std::vector<QString> asked;   // message keys, Ask and Tell alike
-    std::deque<int> answers;      // Ask results; 1 when empty
-    std::deque<QString> files;    // file names; cancelled when empty
-    std::vector<QString> filters; // patterns offered
-
-    using UserDialogs::Ask;
-    using UserDialogs::Tell;
-    int Ask(QWidget*, const MessageText& message, bool) override {
-        asked.push_back(message.message_key);
-        if (answers.empty())
-            return 1;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void Tell(QWidget*, const MessageText& message) override {
-        asked.push_back(message.message_key);
-    }
-    QString OpenFileName(QWidget*, const FileFilter& filter, const QString&) override {
-        return Next(filter);
-    }
-    QString SaveFileName(QWidget*, const FileFilter& filter, const QString&) override {
-        return Next(filter);
-    }
-
-  private:
-    QString Next(const FileFilter& filter) {
-        filters.push_back(filter.patterns);
-        if (files.empty())
-            return {};
-        QString file = files.front();
-        files.pop_front();
-        return file;
-    }
-};
-
 // The main skin with the macro page shown, as the program's window would.
 class PageHost final : public WindowImplBase, public PageContext {
   public:
@@ -134,7 +95,7 @@ class PageHost final : public WindowImplBase, public PageContext {
     LoadedStores& Stores() override { return stores_; }
     const StoreFiles& Store() const override { return store_; }
     const DeviceDescription& Description() const override { return description_; }
-    UserDialogs& Dialogs() override { return dialogs; }
+    UserDialogs& Dialogs() override { return scripted_; }
     QWidget* DialogOwner() override { return this; }
     void WireControls(QWidget* root) override { WindowImplBase::WireControls(root); }
     void RequestButtonRefresh() override { ++button_refreshes; }
@@ -163,7 +124,14 @@ class PageHost final : public WindowImplBase, public PageContext {
             tabs->setCurrentIndex(shown ? 1 : 0);
     }
 
-    ScriptedAnswers dialogs;
+    // What the page asked and the answers it gets; a question left
+    // unscripted is confirmed.
+    std::shared_ptr<ScriptedDialogs::Shared> script = [] {
+        auto shared = std::make_shared<ScriptedDialogs::Shared>();
+        shared->unscripted_answer = 1;
+        return shared;
+    }();
+    ScriptedDialogs::Shared& dialogs = *script;
     int button_refreshes = 0;
     std::vector<std::string> save_failures;
     std::vector<QString> menu_commands_seen;
@@ -188,6 +156,7 @@ class PageHost final : public WindowImplBase, public PageContext {
     }
 
   private:
+    ScriptedDialogs scripted_{script};
     CMacroPage& page_;
     StoreFiles store_;
     LoadedStores stores_;

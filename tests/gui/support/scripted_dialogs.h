@@ -18,7 +18,8 @@ class ScriptedDialogs final : public UserDialogs {
     struct Shared {
         std::vector<QString> asked;      // message keys, Ask and Tell alike
         std::vector<MessageText> said;   // the whole messages, in the same order
-        std::deque<int> answers;         // next Ask results; 0 when empty
+        std::deque<int> answers;         // next Ask results; then unscripted_answer
+        int unscripted_answer = 0;       // 0: cancel, 1: the confirming button
         std::deque<QString> files;       // next file names; cancel when empty
         std::vector<FileFilter> filters; // what each file dialog offered
         std::vector<QString> folders;    // and where it started
@@ -33,7 +34,7 @@ class ScriptedDialogs final : public UserDialogs {
     int Ask(QWidget*, const MessageText& message, bool) override {
         Record(message);
         if (shared_->answers.empty())
-            return 0;
+            return shared_->unscripted_answer;
         const int answer = shared_->answers.front();
         shared_->answers.pop_front();
         return answer;
