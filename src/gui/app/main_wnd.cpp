@@ -218,10 +218,8 @@ void CMainWnd::InitWindow() {
 
 void CMainWnd::LoadIcon() {
     const QPixmap logo(ProgramFile("logo.png"));
-    if (!logo.isNull()) {
+    if (!logo.isNull())
         logo_ = QIcon(logo);
-        absent_logo_ = AbsentIcon(logo_);
-    }
     setWindowIcon(logo_);
     if (auto* button = FindControl<QPushButton>(QStringLiteral("logo_btn")))
         button->setIcon(logo_);
@@ -519,6 +517,8 @@ void CMainWnd::UpdateTray() {
     if (stores_.profiles.empty())
         return;
     const bool usable = DeviceUsable();
+    if (!usable && absent_logo_.isNull() && !logo_.isNull())
+        absent_logo_ = AbsentIcon(logo_); // made when first needed: most starts never need it
     tray_.SetIcon(usable || absent_logo_.isNull() ? logo_ : absent_logo_);
     tray_.SetTooltipText(LangText(QStringLiteral("tray_tip_text"),
                                   {LangText(QStringLiteral("mouse_name_text")),

@@ -1,6 +1,6 @@
 #pragma once
 // The skin controls Qt lacks, creatable from .ui files by their class names
-// (see SkinLoader). Each is a real widget; styling comes from the theme.
+// (see skin_loader.cpp). Each is a real widget; styling comes from the theme.
 
 #include <QComboBox>
 #include <QPushButton>

@@ -11,12 +11,12 @@
 #include <QLibraryInfo>
 #include <QListWidget>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTranslator>
 #include <QWidget>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 
 namespace mousecfg {
@@ -39,8 +39,11 @@ Error FileError(const QString& path, const QXmlStreamReader& xml, const QString&
 
 // Only a plain code may become part of a file name.
 bool IsLanguageCode(const QString& code) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z_-]{0,15}$"));
-    return pattern.match(code).hasMatch();
+    const auto letter = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
+    if (code.isEmpty() || code.size() > 16 || !letter(code.front()))
+        return false;
+    return std::all_of(code.begin() + 1, code.end(),
+                       [&](QChar c) { return letter(c) || c == u'_' || c == u'-'; });
 }
 
 // Text-like properties a skin may write as "@key".

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace mousecfg {
@@ -49,20 +48,63 @@ void Watch(QWidget* control) {
 
 } // namespace
 
+namespace {
+
+bool IsWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The next "key='value'" (spaces allowed around "=") at or after `at`,
+// skipping whatever is not one; `at` moves past it.
+struct QuotedPair {
+    QStringView key;
+    QStringView value;
+};
+std::optional<QuotedPair> NextQuotedPair(QStringView text, qsizetype& at) {
+    const qsizetype size = text.size();
+    while (at < size) {
+        if (!IsWordChar(text[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype key_start = at;
+        while (at < size && IsWordChar(text[at]))
+            ++at;
+        const QStringView key = text.mid(key_start, at - key_start);
+        qsizetype i = at;
+        while (i < size && text[i].isSpace())
+            ++i;
+        if (i == size || text[i] != u'=')
+            continue;
+        ++i;
+        while (i < size && text[i].isSpace())
+            ++i;
+        if (i == size || text[i] != u'\'')
+            continue;
+        const qsizetype close = text.indexOf(u'\'', i + 1);
+        if (close < 0)
+            continue;
+        at = close + 1;
+        return QuotedPair{key, text.mid(i + 1, close - i - 1)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<SkinImage> ParseImageAttr(const QString& attr) {
-    const QString text = attr.trimmed();
+    const QStringView text = QStringView(attr).trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    static const QRegularExpression pair(QStringLiteral(R"((\w+)\s*=\s*'([^']*)')"));
     SkinImage image;
     bool any = false;
-    for (auto it = pair.globalMatch(text); it.hasNext();) {
-        const auto match = it.next();
+    qsizetype at = 0;
+    while (const auto pair = NextQuotedPair(text, at)) {
         any = true;
-        if (match.captured(1) == u"res" || match.captured(1) == u"file") {
-            image.file = match.captured(2);
-        } else if (match.captured(1) == u"dest") {
-            const QStringList parts = match.captured(2).split(u',');
+        if (pair->key == u"res" || pair->key == u"file") {
+            image.file = pair->value.toString();
+        } else if (pair->key == u"dest") {
+            const auto parts = pair->value.split(u',');
             if (parts.size() != 4)
                 return std::nullopt;
             int v[4];
@@ -76,7 +118,7 @@ std::optional<SkinImage> ParseImageAttr(const QString& attr) {
         }
     }
     if (!any)
-        image.file = text;
+        image.file = text.toString();
     if (image.file.isEmpty())
         return std::nullopt;
     return image;

@@ -7,10 +7,10 @@
 #include "uikit/language.h"
 #include "uikit/skin_image.h"
 #include "uikit/skin_list.h"
+#include "uikit/ui_reader.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,13 +18,12 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QWidget>
-#include <QXmlStreamReader>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace mousecfg {
 namespace {
@@ -116,36 +115,6 @@ void ThemeSkinIcon(QWidget* widget, const ColourMap& colours) {
     button->setIcon(icon);
 }
 
-// The SVG pictures a skin gives its controls, by control name.
-QHash<QString, QString> SkinIconFiles(const QByteArray& ui, const QDir& folder) {
-    QHash<QString, QString> files;
-    if (!ui.contains("</normaloff>"))
-        return files; // no picture at all: the skin is not read a second time
-    QXmlStreamReader xml(ui);
-    QStringList widgets;
-    bool in_icon = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == u"widget")
-                widgets << xml.attributes().value(QLatin1String("name")).toString();
-            else if (xml.name() == u"property")
-                in_icon = xml.attributes().value(QLatin1String("name")) == u"icon";
-            else if (in_icon && xml.name() == u"normaloff" && !widgets.isEmpty()) {
-                const QString file = xml.readElementText().trimmed();
-                if (file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
-                    files.insert(widgets.last(), folder.absoluteFilePath(file));
-            }
-        } else if (xml.isEndElement()) {
-            if (xml.name() == u"widget" && !widgets.isEmpty())
-                widgets.removeLast();
-            else if (xml.name() == u"property")
-                in_icon = false;
-        }
-    }
-    return files;
-}
-
 // A picture a skin gives as the property "bkimage" (a file of the skin
 // folders) is painted behind the control, and read from its file only when
 // the control is first painted: a skin with many pictures of which few show
@@ -155,13 +124,13 @@ constexpr const char* kSkinPictureProperty = "bkimage";
 // Widgets the theme addresses by their "skin" property draw a styled
 // background even when they are plain QWidgets; skins' own sheets and
 // pictures take the theme's colours.
-void PrepareForTheme(QWidget* root, const QHash<QString, QString>& icon_files) {
+void PrepareForTheme(QWidget* root, const QHash<QWidget*, QString>& icon_files) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* widget : widgets) {
         if (widget->property("skin").isValid())
             widget->setAttribute(Qt::WA_StyledBackground);
-        if (const QString icon = icon_files.value(widget->objectName()); !icon.isEmpty())
+        if (const QString icon = icon_files.value(widget); !icon.isEmpty())
             widget->setProperty(kSkinIconProperty, icon);
         ThemeSkinSheet(widget, CurrentThemeState().colours);
         if (!CurrentThemeState().colours.isEmpty())
@@ -171,6 +140,65 @@ void PrepareForTheme(QWidget* root, const QHash<QString, QString>& icon_files) {
     }
 }
 
+bool IsHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether a "#rrggbb" colour starts at `at` of `text`, not followed by a
+// further hex digit.
+bool IsColourAt(QStringView text, qsizetype at) {
+    constexpr qsizetype kLength = 7;
+    if (at + kLength > text.size() || text[at] != u'#')
+        return false;
+    for (qsizetype i = at + 1; i < at + kLength; ++i)
+        if (!IsHexDigit(text[i]))
+            return false;
+    return at + kLength == text.size() || !IsHexDigit(text[at + kLength]);
+}
+
+// "#rrggbb -> #rrggbb", optionally followed by a "; comment", in lower case.
+std::optional<std::pair<QString, QString>> ParseColourPair(QStringView line) {
+    if (const qsizetype comment = line.indexOf(u';'); comment >= 0)
+        line = line.left(comment);
+    const qsizetype arrow = line.indexOf(u"->");
+    if (arrow < 0)
+        return std::nullopt;
+    const QStringView from = line.left(arrow).trimmed();
+    const QStringView to = line.mid(arrow + 2).trimmed();
+    if (from.size() != 7 || to.size() != 7 || !IsColourAt(from, 0) || !IsColourAt(to, 0))
+        return std::nullopt;
+    return std::pair{from.toString().toLower(), to.toString().toLower()};
+}
+
+// A relative url() in a sheet names a file of the skin folder it came from:
+// "url(x.png)" becomes "url(<folder>/x.png)"; absolute paths ("/", ":") and
+// urls with a scheme ("file:") stay as written.
+QString AnchorRelativeUrls(const QString& sheet, const QString& folder) {
+    static constexpr QStringView kUrl = u"url(";
+    QString anchored;
+    qsizetype copied = 0;
+    for (qsizetype at = sheet.indexOf(kUrl); at >= 0; at = sheet.indexOf(kUrl, at)) {
+        at += kUrl.size();
+        qsizetype letters = at;
+        while (letters < sheet.size() && sheet[letters].unicode() < 0x80 &&
+               sheet[letters].isLetter())
+            ++letters;
+        const bool has_scheme = letters > at && letters < sheet.size() && sheet[letters] == u':';
+        if (at < sheet.size() && (sheet[at] == u'/' || sheet[at] == u':' || has_scheme))
+            continue;
+        anchored += QStringView(sheet).mid(copied, at - copied);
+        anchored += folder;
+        anchored += u'/';
+        while (at < sheet.size() && sheet[at].isSpace())
+            ++at;
+        copied = at;
+    }
+    if (copied == 0)
+        return sheet;
+    anchored += QStringView(sheet).mid(copied);
+    return anchored;
+}
+
 Result<QString> ReadSkinText(const QString& file) {
     const QString path = FindSkinFile(file);
     if (path.isEmpty())
@@ -178,11 +206,7 @@ Result<QString> ReadSkinText(const QString& file) {
     QFile text(path);
     if (!text.open(QIODevice::ReadOnly | QIODevice::Text))
         return Error{QStringLiteral("%1: %2").arg(path, text.errorString()).toStdString()};
-    QString sheet = QString::fromUtf8(text.readAll());
-    // A relative url() in a sheet names a file of the skin folder it came from.
-    static const QRegularExpression relative_url(QStringLiteral(R"(url\((?![/:]|[A-Za-z]+:)\s*)"));
-    sheet.replace(relative_url, QStringLiteral("url(%1/").arg(QFileInfo(path).absolutePath()));
-    return sheet;
+    return AnchorRelativeUrls(QString::fromUtf8(text.readAll()), QFileInfo(path).absolutePath());
 }
 
 } // namespace
@@ -214,43 +238,14 @@ QString SkinUiName(const QString& skin_file) {
     return skin_file;
 }
 
-SkinLoader::SkinLoader(QObject* parent) : QUiLoader(parent) {}
-
-QWidget* SkinLoader::createWidget(const QString& class_name, QWidget* parent, const QString& name) {
-    for (const CustomControl& control : kCustomControls) {
-        if (class_name == QLatin1String(control.class_name)) {
-            QWidget* widget = control.make(parent);
-            widget->setObjectName(name);
-            return widget;
-        }
-    }
-    return QUiLoader::createWidget(class_name, parent, name);
-}
-
-QStringList SkinLoader::CustomClassNames() {
-    QStringList names;
-    for (const CustomControl& control : kCustomControls)
-        names << QLatin1String(control.class_name);
-    return names;
-}
-
 namespace {
 
-// One loader for every skin, made at the first. Skins use Qt's own widgets
-// and the controls above, never a designer plug-in, so the loader is made
-// while Qt's library paths are empty: a loader otherwise loads every designer
-// plug-in installed on the machine (and the libraries they pull in, a whole
-// second UI toolkit among them) when it is made, which each start and each
-// dialog paid for.
-SkinLoader& SharedLoader() {
-    static QPointer<SkinLoader> loader;
-    if (!loader) {
-        const QStringList library_paths = QCoreApplication::libraryPaths();
-        QCoreApplication::setLibraryPaths({});
-        loader = new SkinLoader(QCoreApplication::instance());
-        QCoreApplication::setLibraryPaths(library_paths);
-    }
-    return *loader;
+// Our own controls by the class names skins give them, else Qt's widgets.
+QWidget* MakeSkinControl(const QString& class_name, QWidget* parent) {
+    for (const CustomControl& control : kCustomControls)
+        if (class_name == QLatin1String(control.class_name))
+            return control.make(parent);
+    return MakeQtWidget(class_name, parent);
 }
 
 } // namespace
@@ -268,29 +263,30 @@ Result<QWidget*> LoadSkin(const QString& skin_file, QWidget* parent, QStringList
             QStringLiteral("skin file %1: %2").arg(path, file.errorString()).toStdString()};
 
     QStringList collected;
-    g_warnings = &collected;
+    g_warnings = &collected; // Qt's own warnings while the widgets are made
     g_previous_handler = qInstallMessageHandler(CollectWarning);
-    const QByteArray ui = file.readAll();
-    QBuffer buffer;
-    buffer.setData(ui);
-    buffer.open(QIODevice::ReadOnly);
-    SkinLoader& loader = SharedLoader();
-    loader.setWorkingDirectory(QFileInfo(path).absoluteDir());
-    QWidget* root = loader.load(&buffer, parent);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QHash<QWidget*, QString> icon_files; // SVG pictures, drawn in the theme's colours
+    const UiReadHooks hooks{&MakeSkinControl,
+                            [&icon_files](QWidget* widget, const QString& picture) {
+                                if (picture.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+                                    icon_files.insert(widget, picture);
+                            }};
+    auto read = ReadUi(file.readAll(), parent, folder, hooks, collected);
     qInstallMessageHandler(g_previous_handler);
     g_warnings = nullptr;
 
-    if (!root) {
-        const QString reason =
-            loader.errorString().isEmpty() ? collected.join(u"; ") : loader.errorString();
-        return Error{QStringLiteral("skin file %1 is broken: %2").arg(path, reason).toStdString()};
-    }
+    if (!read)
+        return Error{QStringLiteral("skin file %1 is broken: %2")
+                         .arg(path, QString::fromStdString(read.error()))
+                         .toStdString()};
+    QWidget* root = *read;
     if (warnings)
         *warnings = collected;
     for (const QString& warning : collected)
         DebugTrace("skin %s: %s\r\n", qPrintable(path), qPrintable(warning));
     root->setWindowFlags(Qt::Widget); // a QDialog root must not become a window of its own
-    PrepareForTheme(root, SkinIconFiles(ui, QFileInfo(path).absoluteDir()));
+    PrepareForTheme(root, icon_files);
     ResolveSkinTexts(root);
     return root;
 }
@@ -312,22 +308,20 @@ Result<ColourMap> ThemeColourMap(const QString& theme) {
     auto text = ReadSkinText(file);
     if (!text)
         return Error{text.error()};
-    static const QRegularExpression pair(
-        QStringLiteral(R"(^\s*(#[0-9a-fA-F]{6})\s*->\s*(#[0-9a-fA-F]{6})\s*(;.*)?$)"));
     ColourMap colours;
     const QStringList lines = text->split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        const auto match = pair.match(line);
-        if (!match.hasMatch())
+        const auto pair = ParseColourPair(line);
+        if (!pair)
             return Error{QStringLiteral("%1 line %2: not \"#rrggbb -> #rrggbb\": %3")
                              .arg(file)
                              .arg(i + 1)
                              .arg(line)
                              .toStdString()};
-        colours.insert(match.captured(1).toLower(), match.captured(2).toLower());
+        colours.insert(pair->first, pair->second);
     }
     return colours;
 }
@@ -335,16 +329,17 @@ Result<ColourMap> ThemeColourMap(const QString& theme) {
 QString MapColours(const QString& sheet, const ColourMap& colours) {
     if (colours.isEmpty())
         return sheet;
-    static const QRegularExpression colour(QStringLiteral("#[0-9a-fA-F]{6}(?![0-9a-fA-F])"));
     QString mapped;
-    qsizetype at = 0;
-    for (auto it = colour.globalMatch(sheet); it.hasNext();) {
-        const auto match = it.next();
-        mapped += QStringView(sheet).mid(at, match.capturedStart() - at);
-        mapped += colours.value(match.captured().toLower(), match.captured());
-        at = match.capturedEnd();
+    qsizetype copied = 0;
+    for (qsizetype at = sheet.indexOf(u'#'); at >= 0; at = sheet.indexOf(u'#', at + 1)) {
+        if (!IsColourAt(sheet, at))
+            continue;
+        const QString colour = sheet.mid(at, 7);
+        mapped += QStringView(sheet).mid(copied, at - copied);
+        mapped += colours.value(colour.toLower(), colour);
+        copied = at + 7;
     }
-    mapped += QStringView(sheet).mid(at);
+    mapped += QStringView(sheet).mid(copied);
     return mapped;
 }
 

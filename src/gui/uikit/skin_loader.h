@@ -3,14 +3,13 @@
 // A window asks for its skin by the name it has always had ("msg.xml"); the
 // file read is the .ui of the same stem ("msg.ui"). Controls are found by
 // objectName. Our own controls (controls.h, color_palette.h, skin_list.h) are
-// created from their class names in the .ui.
+// created from their class names in the .ui; ui_reader.h reads the file.
 
 #include "common/result.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QUiLoader>
 
 class QApplication;
 class QWidget;
@@ -25,16 +24,6 @@ QStringList SkinFolders();
 QString FindSkinFile(const QString& file);
 // "msg.xml" -> "msg.ui"; other names unchanged.
 QString SkinUiName(const QString& skin_file);
-
-class SkinLoader : public QUiLoader {
-  public:
-    explicit SkinLoader(QObject* parent = nullptr);
-    QWidget* createWidget(const QString& class_name, QWidget* parent = nullptr,
-                          const QString& name = QString()) override;
-
-    // The class names of our own controls.
-    static QStringList CustomClassNames();
-};
 
 // Loads a window or item skin under `parent`, with language keys resolved.
 // Fails with a message naming the file when it is missing or broken. Warnings

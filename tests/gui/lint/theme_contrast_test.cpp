@@ -248,6 +248,16 @@ TEST(ThemeColours, AreExchangedWholeAndTheirFileIsReadStrictly) {
     EXPECT_NE(bad.error().find("theme_bad.colors line 2"), std::string::npos) << bad.error();
     EXPECT_FALSE(ThemeColourMap(QStringLiteral("missing")).ok());
     EXPECT_EQ(ThemeNames(), (QStringList{"dark", "bad", "good"}));
+
+    // A sheet's relative urls name files of its own folder.
+    write("theme.qss", "a { image: url( x.png); } b { image: url(/abs.png) url(:/r.png) "
+                       "url(file:y.png) url(sub/z.png) }");
+    const auto sheet = ThemeStyleSheet(QStringLiteral("dark"));
+    ASSERT_TRUE(sheet.ok()) << sheet.error();
+    const QString dir = QDir(folder.path()).absolutePath();
+    EXPECT_EQ(*sheet, QStringLiteral("a { image: url(%1/x.png); } b { image: url(/abs.png) "
+                                     "url(:/r.png) url(file:y.png) url(%1/sub/z.png) }")
+                          .arg(dir));
     SetSkinFolders({});
 }
 

@@ -47,6 +47,11 @@ TEST(Controls, RowAndControlPicturesComeFromTheSkinFolder) {
     EXPECT_EQ(ParseImageAttr(QStringLiteral("skins/move.png"))->dest, std::nullopt);
     EXPECT_FALSE(ParseImageAttr(QStringLiteral("res='x.png' dest='1,2,3'")).has_value());
     EXPECT_FALSE(ParseImageAttr(QString()).has_value());
+    // Pairs are found among other text, with spaces around "=".
+    image = ParseImageAttr(QStringLiteral("x; dest = '1,2,3,4' fade= '1' res ='a b.png' dest"));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->dest, QRect(1, 2, 2, 2));
+    EXPECT_EQ(image->file, QStringLiteral("a b.png"));
 
     // A label with a picture behind its text paints it where dest says.
     QLabel label;
