@@ -1,9 +1,11 @@
 #include "pagekit/user_dialogs.h"
 
+#include "uikit/language.h"
 #include "uikit/msg_wnd.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStandardPaths>
@@ -18,9 +20,30 @@ QString NameFilter(const FileFilter& filter) {
     return QStringLiteral("%1 (%2)").arg(filter.description, patterns);
 }
 
+// Tells a file's type by its extension ("PBIN file"). Qt's own provider
+// looks each file the dialog lists up in the MIME database, reading its
+// start, on the UI thread: a tenth of a second and more at each step into a
+// folder of many files.
+class FileTypeByName : public QFileIconProvider {
+  public:
+    static FileTypeByName& Instance() {
+        static FileTypeByName provider;
+        return provider;
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile())
+            return QFileIconProvider::type(info); // folders and drives: nothing looked up
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? LangText(QStringLiteral("file_type_plain_text"))
+                                : LangText(QStringLiteral("file_type_text"), {suffix.toUpper()});
+    }
+};
+
 // Qt's own dialog (where the desktop offers none of its own) in the detail
 // view, wide enough that every column shows its heading and values whole.
 void PrepareFileDialog(QFileDialog& dialog) {
+    dialog.setIconProvider(&FileTypeByName::Instance());
     dialog.setViewMode(QFileDialog::Detail);
     dialog.resize(kFileDialogSize);
     if (auto* view = dialog.findChild<QTreeView*>()) {
