@@ -12,7 +12,7 @@ DeviceSession::DeviceSession(const DeviceDescription& description, MessageCallba
       ctx_(ctx) {}
 
 DeviceSession::~DeviceSession() {
-    WaitForStartExchange();
+    WaitForExchange();
     worker_.reset();
     library_.Close_DevMonitor();
 }
@@ -36,25 +36,49 @@ bool DeviceSession::OpenDeviceAtStartInBackground(std::function<void(const Start
     if (!connection_.OpenAtStart(callback_, ctx_)) {
         return false;
     }
-    // Shared: the thread may still be inside set_value when the wait returns.
-    auto holding = std::make_shared<std::promise<void>>();
-    std::future<void> held = holding->get_future();
-    start_exchange_ = std::thread([this, holding, done = std::move(done)] {
-        StartOutcome outcome;
-        {
-            const auto sequence = link_.LockSequence();
-            holding->set_value();
-            outcome = connection_.ExchangeAtStart();
-        }
-        done(outcome);
+    HoldLinkInBackground([this, done = std::move(done)]() -> std::function<void()> {
+        return [done, outcome = connection_.ExchangeAtStart()] { done(outcome); };
     });
-    held.wait();
     return true;
 }
 
-void DeviceSession::WaitForStartExchange() {
-    if (start_exchange_.joinable()) {
-        start_exchange_.join();
+bool DeviceSession::ArriveInBackground(DeviceConnection::StatusExchange exchange,
+                                       std::function<void(PresenceChange)> done) {
+    WaitForExchange();
+    if (connection_.usable()) {
+        return false;
+    }
+    connection_.SetStatusExchange(std::move(exchange));
+    HoldLinkInBackground([this, done = std::move(done)]() -> std::function<void()> {
+        return [done, change = connection_.OnDevicePresence(1)] { done(change); };
+    });
+    return true;
+}
+
+PresenceChange DeviceSession::OnDevicePresence(uintptr_t wParam) {
+    WaitForExchange();
+    return connection_.OnDevicePresence(wParam);
+}
+
+void DeviceSession::HoldLinkInBackground(std::function<std::function<void()>()> work) {
+    // Shared: the thread may still be inside set_value when the wait returns.
+    auto holding = std::make_shared<std::promise<void>>();
+    std::future<void> held = holding->get_future();
+    exchange_ = std::thread([this, holding, work = std::move(work)] {
+        std::function<void()> then;
+        {
+            const auto sequence = link_.LockSequence();
+            holding->set_value();
+            then = work();
+        }
+        then();
+    });
+    held.wait();
+}
+
+void DeviceSession::WaitForExchange() {
+    if (exchange_.joinable()) {
+        exchange_.join();
     }
 }
 

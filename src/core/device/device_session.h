@@ -3,7 +3,8 @@
 // frame goes through, the connection state and the download worker, built in
 // the order the window's start-up asks for (worker before the plug-in is
 // bound, the open last). The window and mousectl both use it; messages go to
-// the callback the caller gives. One thread, except the worker.
+// the callback the caller gives. One thread, except the worker and the
+// start's or an arrival's exchange with the mouse, which may run beside it.
 
 #include "common/sleeper.h"
 #include "config/device_description.h"
@@ -55,15 +56,20 @@ class DeviceSession {
     // link, so no download can come before them. False, without a thread or
     // DONE, when the mouse is absent.
     bool OpenDeviceAtStartInBackground(std::function<void(const StartOutcome&)> done);
-    // Waits until that exchange has ended and DONE has returned.
-    void WaitForStartExchange();
+    // An arrival (message 1326, wParam 1) the same way: the pause the mouse
+    // needs, the open and the status exchange (EXCHANGE, set for it) on a
+    // thread of their own that holds the link, which hands DONE the change.
+    // False, without a thread or DONE, when the mouse is already connected.
+    bool ArriveInBackground(DeviceConnection::StatusExchange exchange,
+                            std::function<void(PresenceChange)> done);
+    // Waits until such an exchange has ended and its DONE has returned.
+    void WaitForExchange();
     // Selects the mouse and opens it for a download only: no monitor, no
     // status exchange. False when it is not there.
     bool OpenForDownload();
 
-    PresenceChange OnDevicePresence(uintptr_t wParam) {
-        return connection_.OnDevicePresence(wParam);
-    }
+    // Message 1326 handled on this thread, after an exchange in the background.
+    PresenceChange OnDevicePresence(uintptr_t wParam);
     // Hands a snapshot of `profile` to the worker; the request's number.
     uint64_t RequestDownload(const ProfileRecord& profile);
     // What the last finished download put on the wire.
@@ -77,6 +83,10 @@ class DeviceSession {
     DeviceLink& link() { return link_; }
 
   private:
+    // Runs WORK on a thread of its own while it holds the link's sequence,
+    // then what WORK returns without it; returns once the thread holds it.
+    void HoldLinkInBackground(std::function<std::function<void()>()> work);
+
     DeviceLibrary library_;
     RealSleeper sleeper_;
     DeviceLink link_;
@@ -84,7 +94,7 @@ class DeviceSession {
     NullPointerSettings no_pointer_;
     PointerSettings& pointer_;
     std::unique_ptr<DownloadWorker> worker_;
-    std::thread start_exchange_;
+    std::thread exchange_; // the start's or an arrival's exchange
     const DeviceDescription& description_;
     MessageCallback callback_;
     void* ctx_;

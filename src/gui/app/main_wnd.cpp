@@ -344,38 +344,34 @@ void CMainWnd::LoadStores() {
         TellOnce(kStoreUnreadableKey);
 }
 
-// The start's status exchange and firmware query wait out the mouse's pauses
-// on a thread of their own, so the window shows meanwhile; a firmware question
-// comes when they are over. That thread reads the lift-off setting as it is
-// now; arrivals, handled on this thread, read the current one.
+// The mouse's pauses at start (status exchange, firmware query) and on an
+// arrival (the pause after it is found, the status exchange) are waited out
+// on a thread of their own, so the window goes on meanwhile; what follows
+// them (the firmware question, the state shown) comes when they are over.
+// That thread writes the lift-off switch as the profile has it when it starts.
 void CMainWnd::OpenDevice() {
-    const int32_t lift_off_enable = CurrentProfile().lift_off_enable;
-    device_->SetStatusExchange(MakeStatusExchange([lift_off_enable] { return lift_off_enable; }));
-    const bool present =
-        device_->OpenDeviceAtStartInBackground([this](const StartOutcome& outcome) {
-            QMetaObject::invokeMethod(
-                this, [this, outcome] { OnStartExchanged(outcome); }, Qt::QueuedConnection);
-        });
-    if (!present)
-        ExchangeCurrentLiftOff();
+    device_->SetStatusExchange(LiftOffExchangeNow());
+    device_->OpenDeviceAtStartInBackground([this](const StartOutcome& outcome) {
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { OnStartExchanged(outcome); }, Qt::QueuedConnection);
+    });
     UpdateDeviceState();
 }
 
 void CMainWnd::OnStartExchanged(const StartOutcome& outcome) {
-    WaitForStartExchange();
-    ExchangeCurrentLiftOff();
+    WaitForDeviceExchange();
     if (outcome.firmware && OfferFirmwareUpdate(*outcome.firmware, description_, *dialogs_))
         DestroyWindow();
 }
 
-void CMainWnd::ExchangeCurrentLiftOff() {
-    device_->SetStatusExchange(
-        MakeStatusExchange([this] { return CurrentProfile().lift_off_enable; }));
+DeviceConnection::StatusExchange CMainWnd::LiftOffExchangeNow() {
+    const int32_t lift_off_enable = CurrentProfile().lift_off_enable;
+    return MakeStatusExchange([lift_off_enable] { return lift_off_enable; });
 }
 
-void CMainWnd::WaitForStartExchange() {
+void CMainWnd::WaitForDeviceExchange() {
     if (device_)
-        device_->WaitForStartExchange();
+        device_->WaitForExchange();
 }
 
 void CMainWnd::ShowAtStart(bool command_line_empty) {
@@ -768,6 +764,18 @@ bool CMainWnd::OnDeviceButton(const WindowMessage& message) {
 }
 
 bool CMainWnd::OnDevicePresence(const WindowMessage& message) {
+    if (message.wParam == 1) {
+        device_->ArriveInBackground(LiftOffExchangeNow(), [this](PresenceChange) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    WaitForDeviceExchange();
+                    UpdateDeviceState();
+                },
+                Qt::QueuedConnection);
+        });
+        return true;
+    }
     const PresenceChange change = device_->OnDevicePresence(message.wParam);
     if (change == PresenceChange::kRemoved && DesktopHasTray())
         hide();

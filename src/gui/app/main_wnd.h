@@ -85,9 +85,10 @@ class CMainWnd : public WindowImplBase, public PageContext {
     // Returns once every save asked for so far is on the disk (its failure,
     // if any, is then on its way as a message).
     void WaitForSaves() const;
-    // Returns once the start's status exchange and firmware query are over;
-    // their outcome (the firmware question) is then on its way as an event.
-    void WaitForStartExchange();
+    // Returns once the start's or an arrival's exchange with the mouse is
+    // over; what follows it (the firmware question, the state shown) is then
+    // on its way as an event.
+    void WaitForDeviceExchange();
     DeviceSession& Device() { return *device_; }
     // The page, initialised first if it builds when shown and is not yet.
     CSettingPage& Page(PageId id);
@@ -122,7 +123,8 @@ class CMainWnd : public WindowImplBase, public PageContext {
     void LoadStores();
     void OpenDevice();
     void OnStartExchanged(const StartOutcome& outcome);
-    void ExchangeCurrentLiftOff();
+    // The status exchange with the current profile's lift-off switch as it is now.
+    DeviceConnection::StatusExchange LiftOffExchangeNow();
 
     void SelectPage(const QString& selector);
     void UpdateDeviceState();

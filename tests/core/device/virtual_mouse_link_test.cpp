@@ -306,7 +306,7 @@ TEST_F(VirtualMouseTest, ABackgroundStartExchangeComesBeforeADownloadAskedAtOnce
             }
         }
         ASSERT_TRUE(finished);
-        session.WaitForStartExchange();
+        session.WaitForExchange();
     }
     unsetenv("MOUSECFG_HOME");
     ASSERT_TRUE(outcome && outcome->firmware);

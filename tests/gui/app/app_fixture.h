@@ -138,7 +138,7 @@ class AppFixture : public ::testing::Test {
         EXPECT_TRUE(created) << (created ? "" : created.error());
         // The start's exchange with the mouse, and the firmware question.
         if (setup.await_start_exchange) {
-            window_->WaitForStartExchange();
+            window_->WaitForDeviceExchange();
             QCoreApplication::processEvents();
         }
         return *window_;
@@ -153,14 +153,23 @@ class AppFixture : public ::testing::Test {
     }
 
     // A control command to the simulated mouse; its messages are then handled
-    // and what they saved is written.
+    // (an arrival's exchange with the mouse to its end) and what they saved
+    // is written.
     void Control(const char* line) {
+        SendControl(line);
+        if (window_)
+            window_->WaitForDeviceExchange();
+        QCoreApplication::processEvents();
+        Settle();
+    }
+
+    // The command only, its messages handled as far as this thread goes.
+    void SendControl(const char* line) {
         using Fn = int (*)(const char*);
         auto control = reinterpret_cast<Fn>(dlsym(plugin_, "VMouse_Control"));
         ASSERT_NE(control, nullptr);
         ASSERT_NE(control(line), 0) << line;
         QCoreApplication::processEvents();
-        Settle();
     }
 
     // The stores are written in the background: this waits until every save

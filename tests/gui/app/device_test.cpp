@@ -229,6 +229,25 @@ TEST_F(DeviceTest, ArrivalOpensOnceAndRemovalHidesTheWindow) {
     EXPECT_EQ(Asked(), std::vector<QString>{"no_connect_device_text"});
 }
 
+// An arrival's pause and status exchange run beside the window. A removal
+// that comes meanwhile waits for them: the arrival's open (of a mouse gone
+// by then) comes before the removal's close, and the window shows it absent.
+TEST_F(DeviceTest, ARemovalDuringAnArrivalFollowsIt) {
+    CMainWnd& window = Start({.present = false});
+    SendControl("plug");
+    Control("unplug");
+    EXPECT_EQ(window.Device().connection_state(), ConnectionState::kRemoved);
+    const QStringList calls = MouseCalls();
+    EXPECT_LT(calls.lastIndexOf(QStringLiteral("OPEN_REPORT 0")),
+              calls.indexOf(QStringLiteral("CLOSE_REPORT")))
+        << calls.join(' ').toStdString();
+    EXPECT_EQ(CountCalls("SET 03"), 0) << "nothing is exchanged with a mouse that went";
+    QCoreApplication::processEvents(); // the arrival's own end comes after the removal's
+    EXPECT_FALSE(window.Device().usable());
+    EXPECT_EQ(ControlText(window.FindControl("device_state_label")),
+              LangText("device_absent_text"));
+}
+
 TEST_F(DeviceTest, TheMouseOwnButtonsChangeTheProfileAndTheStore) {
     CMainWnd& window = Start();
     struct Case {
