@@ -5,7 +5,7 @@
 #include "record_text.h"
 
 #include <algorithm>
-#include <vector>
+#include <string_view>
 
 namespace mousectl {
 namespace {
@@ -22,16 +22,32 @@ int ValidBullets(const GunRecord& gun) {
 
 // "41 actions (40 used)": a count beyond the record's room is held to it
 // wherever the record is used, and shown so.
-std::string CountText(int count, int room, const char* unit) {
-    std::string text = std::to_string(count) + " " + unit;
+void AppendCount(std::string& out, int count, int room, std::string_view unit) {
+    AppendNumber(out, count);
+    out += ' ';
+    out += unit;
     if (count > room) {
-        text += " (" + std::to_string(room) + " used)";
+        out += " (";
+        AppendNumber(out, room);
+        out += " used)";
     }
-    return text;
 }
 
-std::string FolderName(const auto& record) {
-    return Utf16ToUtf8(ReadName(record.folder_name));
+// "folder NAME", or "KIND FOLDER/NAME: " before an item's counts.
+template <class Record>
+void AppendTitle(std::string& out, const Record& record, std::string_view kind,
+                 std::span<const char16_t, kNameUnits> item_name) {
+    if (record.is_folder != 0) {
+        out += "folder ";
+        AppendUtf8(out, NameIn(record.folder_name));
+        return;
+    }
+    out += kind;
+    out += ' ';
+    AppendUtf8(out, NameIn(record.folder_name));
+    out += '/';
+    AppendUtf8(out, NameIn(item_name));
+    out += ": ";
 }
 
 // What a macro action's kind byte means on the wire.
@@ -51,40 +67,41 @@ std::string BulletText(const GunBullet& bullet) {
            std::to_string(bullet.delay_ms) + " ms";
 }
 
-std::string ActionJson(const MacroAction& action) {
-    return JsonObject()
+void WriteActionJson(JsonWriter& json, const MacroAction& action) {
+    json.BeginObject()
         .Add("code", action.code)
         .Add("kind", action.kind)
         .Add("delay_ms", action.delay_ms)
         .Add("x", action.x)
         .Add("y", action.y)
         .Add("text", MacroActionText(action))
-        .str();
+        .EndObject();
 }
 
-std::string BulletJson(const GunBullet& bullet) {
-    return JsonObject()
+void WriteBulletJson(JsonWriter& json, const GunBullet& bullet) {
+    json.BeginObject()
         .Add("x", bullet.x)
         .Add("y", bullet.y)
         .Add("delay_ms", bullet.delay_ms)
-        .str();
+        .EndObject();
 }
 
-template <class Entry, class Format>
-std::string JsonEntries(std::span<const Entry> entries, Format format) {
-    std::vector<std::string> items;
+// The array `key` of the entries, each written by `write`.
+template <class Entry, class Write>
+void WriteJsonEntries(JsonWriter& json, std::string_view key, std::span<const Entry> entries,
+                      Write write) {
+    json.BeginArray(key);
     for (const Entry& entry : entries) {
-        items.push_back(format(entry));
+        write(json, entry);
     }
-    return JsonArray(items);
+    json.EndArray();
 }
 
-JsonObject CommonJson(const auto& record, std::size_t index) {
-    JsonObject json;
-    json.Add("index", static_cast<std::int64_t>(index))
-        .Add("folder_name", FolderName(record))
+void WriteCommonJson(JsonWriter& json, const auto& record, std::size_t index) {
+    json.BeginObject()
+        .Add("index", static_cast<std::int64_t>(index))
+        .Add("folder_name", NameIn(record.folder_name))
         .Add("is_folder", record.is_folder);
-    return json;
 }
 
 } // namespace
@@ -98,47 +115,68 @@ std::string MacroActionText(const MacroAction& action) {
     return KeyText(action.code) + " " + KindText(action.kind) + delay;
 }
 
-std::string Summary(const MacroRecord& macro) {
+void AppendSummary(std::string& out, const MacroRecord& macro) {
+    AppendTitle(out, macro, "macro", macro.macro_name);
     if (macro.is_folder != 0) {
-        return "folder " + FolderName(macro);
+        return;
     }
-    return "macro " + FolderName(macro) + "/" + Utf16ToUtf8(ReadName(macro.macro_name)) + ": " +
-           CountText(macro.action_count, kMacroActionCount, "actions") + ", loop " +
-           std::to_string(macro.loop_count) + (macro.locked != 0 ? ", locked" : "");
+    AppendCount(out, macro.action_count, kMacroActionCount, "actions");
+    out += ", loop ";
+    AppendNumber(out, macro.loop_count);
+    if (macro.locked != 0) {
+        out += ", locked";
+    }
+}
+
+void AppendSummary(std::string& out, const GunRecord& gun) {
+    AppendTitle(out, gun, "gun", gun.gun_name);
+    if (gun.is_folder != 0) {
+        return;
+    }
+    AppendCount(out, gun.bullet_count, kGunBulletCount, "bullets");
+    out += ", loop byte ";
+    AppendNumber(out, gun.gun_loop_byte);
+    if (gun.locked != 0) {
+        out += ", locked";
+    }
+}
+
+std::string Summary(const MacroRecord& macro) {
+    std::string out;
+    AppendSummary(out, macro);
+    return out;
 }
 
 std::string Summary(const GunRecord& gun) {
-    if (gun.is_folder != 0) {
-        return "folder " + FolderName(gun);
-    }
-    return "gun " + FolderName(gun) + "/" + Utf16ToUtf8(ReadName(gun.gun_name)) + ": " +
-           CountText(gun.bullet_count, kGunBulletCount, "bullets") + ", loop byte " +
-           std::to_string(gun.gun_loop_byte) + (gun.locked != 0 ? ", locked" : "");
+    std::string out;
+    AppendSummary(out, gun);
+    return out;
 }
 
-std::string RecordJson(const MacroRecord& macro, std::size_t index, bool detail) {
-    JsonObject json = CommonJson(macro, index);
-    json.Add("macro_name", Utf16ToUtf8(ReadName(macro.macro_name)))
+void WriteRecordJson(JsonWriter& json, const MacroRecord& macro, std::size_t index, bool detail) {
+    WriteCommonJson(json, macro, index);
+    json.Add("macro_name", NameIn(macro.macro_name))
         .Add("locked", macro.locked)
         .Add("loop_count", macro.loop_count)
         .Add("action_count", macro.action_count);
     if (detail) {
-        json.AddRaw("actions",
-                    JsonEntries(std::span(macro.actions, ValidActions(macro)), ActionJson));
+        WriteJsonEntries(json, "actions", std::span(macro.actions, ValidActions(macro)),
+                         WriteActionJson);
     }
-    return json.str();
+    json.EndObject();
 }
 
-std::string RecordJson(const GunRecord& gun, std::size_t index, bool detail) {
-    JsonObject json = CommonJson(gun, index);
-    json.Add("gun_name", Utf16ToUtf8(ReadName(gun.gun_name)))
+void WriteRecordJson(JsonWriter& json, const GunRecord& gun, std::size_t index, bool detail) {
+    WriteCommonJson(json, gun, index);
+    json.Add("gun_name", NameIn(gun.gun_name))
         .Add("locked", gun.locked)
         .Add("bullet_count", gun.bullet_count)
         .Add("gun_loop_byte", gun.gun_loop_byte);
     if (detail) {
-        json.AddRaw("bullets", JsonEntries(std::span(gun.bullets, ValidBullets(gun)), BulletJson));
+        WriteJsonEntries(json, "bullets", std::span(gun.bullets, ValidBullets(gun)),
+                         WriteBulletJson);
     }
-    return json.str();
+    json.EndObject();
 }
 
 void PrintRecord(std::ostream& out, const MacroRecord& macro) {
@@ -158,11 +196,14 @@ void PrintRecord(std::ostream& out, const GunRecord& gun) {
 template <class Record>
 void PrintRecords(std::ostream& out, std::span<const Record> records, bool json) {
     if (json) {
-        std::vector<std::string> items;
+        std::string text;
+        JsonWriter writer(text);
+        writer.BeginArray();
         for (std::size_t i = 0; i < records.size(); ++i) {
-            items.push_back(RecordJson(records[i], i, true));
+            WriteRecordJson(writer, records[i], i, true);
         }
-        out << JsonArray(items) << "\n";
+        writer.EndArray();
+        out << text << "\n";
         return;
     }
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -121,8 +121,12 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
 } // namespace
 
 std::u16string ReadName(std::span<const char16_t, kNameUnits> field) {
+    return std::u16string(NameIn(field));
+}
+
+std::u16string_view NameIn(std::span<const char16_t, kNameUnits> field) {
     const auto end = std::find(field.begin(), field.begin() + kMaxNameLength, u'\0');
-    return std::u16string(field.begin(), end);
+    return std::u16string_view(field.data(), static_cast<std::size_t>(end - field.begin()));
 }
 
 void WriteName(std::span<char16_t, kNameUnits> field, std::u16string_view name) {
@@ -190,13 +194,29 @@ std::string TypedNameProblem(std::u16string_view name) {
 
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (CodePoints points(text); !points.done();) {
+    AppendUtf8(out, text);
+    return out;
+}
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    // Most names are ASCII: their units are copied as bytes until the first
+    // one that is not.
+    std::size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) {
+        ++ascii;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + ascii);
+    std::copy_n(text.begin(), ascii, out.begin() + static_cast<std::ptrdiff_t>(at));
+    if (ascii == text.size()) {
+        return;
+    }
+    out.reserve(out.size() + 3 * (text.size() - ascii));
+    for (CodePoints points(text.substr(ascii)); !points.done();) {
         const char32_t code_point = points.next();
         const bool lone = IsHighSurrogate(code_point) || IsLowSurrogate(code_point);
         AppendUtf8(out, lone ? kReplacement : code_point);
     }
-    return out;
 }
 
 char32_t FoldCase(char32_t code_point) {
