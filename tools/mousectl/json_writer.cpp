@@ -3,9 +3,7 @@
 #include "common/name_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <iterator>
 
 namespace mousectl {
 namespace {
@@ -17,23 +15,6 @@ bool NeedsEscape(char c) {
 
 } // namespace
 
-void JsonWriter::Start(std::string_view key) {
-    if (!out_.empty() && out_.back() != '{' && out_.back() != '[') {
-        out_ += ',';
-    }
-    if (!key.empty()) {
-        out_ += '"';
-        out_ += key;
-        out_ += "\":";
-    }
-}
-
-JsonWriter& JsonWriter::Add(std::string_view key, std::int64_t value) {
-    Start(key);
-    AppendNumber(out_, value);
-    return *this;
-}
-
 JsonWriter& JsonWriter::Add(std::string_view key, std::string_view text) {
     Start(key);
     AppendJsonString(out_, text);
@@ -41,18 +22,17 @@ JsonWriter& JsonWriter::Add(std::string_view key, std::string_view text) {
 }
 
 JsonWriter& JsonWriter::Add(std::string_view key, std::u16string_view text) {
+    // Every character JSON escapes is ASCII, so the UTF-16 units tell. Names
+    // seldom hold one: they are converted straight into the buffer.
+    const auto escaped = [](char16_t unit) {
+        return unit < 0x80 && NeedsEscape(static_cast<char>(unit));
+    };
+    if (std::any_of(text.begin(), text.end(), escaped)) {
+        return Add(key, mousecfg::Utf16ToUtf8(text));
+    }
     Start(key);
     out_ += '"';
-    const std::size_t at = out_.size();
-    mousecfg::AppendUtf8(out_, text);
-    // Names seldom hold a character that needs an escape: the text is
-    // converted in place and only written again, escaped, when one does.
-    if (std::any_of(out_.begin() + static_cast<std::ptrdiff_t>(at), out_.end(), NeedsEscape)) {
-        const std::string utf8 = out_.substr(at);
-        out_.resize(at - 1);
-        AppendJsonString(out_, utf8);
-        return *this;
-    }
+    out_.AppendUtf8(text);
     out_ += '"';
     return *this;
 }
@@ -63,43 +43,21 @@ JsonWriter& JsonWriter::AddRaw(std::string_view key, std::string_view json) {
     return *this;
 }
 
-JsonWriter& JsonWriter::BeginObject(std::string_view key) {
-    Start(key);
-    out_ += '{';
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndObject() {
-    out_ += '}';
-    return *this;
-}
-
-JsonWriter& JsonWriter::BeginArray(std::string_view key) {
-    Start(key);
-    out_ += '[';
-    return *this;
-}
-
-JsonWriter& JsonWriter::EndArray() {
-    out_ += ']';
-    return *this;
-}
-
 std::string JsonString(std::string_view text) {
-    std::string out;
+    TextBuffer out;
     AppendJsonString(out, text);
-    return out;
+    return out.str();
 }
 
 // Runs of characters that need no escape are copied as they are.
-void AppendJsonString(std::string& out, std::string_view text) {
+void AppendJsonString(TextBuffer& out, std::string_view text) {
     out += '"';
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!NeedsEscape(text[i])) {
             continue;
         }
-        out.append(text, run, i - run);
+        out += text.substr(run, i - run);
         run = i + 1;
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte == '"' || byte == '\\') {
@@ -111,7 +69,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
             out += escaped;
         }
     }
-    out.append(text, run);
+    out += text.substr(run);
     out += '"';
 }
 
@@ -131,12 +89,6 @@ std::string JsonArray(const std::vector<std::string>& items) {
     }
     out += ']';
     return out;
-}
-
-void AppendNumber(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out.append(digits, end);
 }
 
 } // namespace mousectl

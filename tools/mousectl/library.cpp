@@ -10,6 +10,7 @@
 #include "name_argument.h"
 #include "record_text.h"
 #include "store_session.h"
+#include "text_buffer.h"
 
 #include <algorithm>
 #include <iostream>
@@ -76,7 +77,7 @@ template <class Record> class LibraryListing {
 
     void Add(std::span<const Record> batch, std::size_t first_index, std::size_t total) {
         if (first_index == 0) {
-            items_.reserve(total * kRenderedBytesGuess);
+            items_.Reserve(total * kRenderedBytesGuess);
         }
         for (std::size_t i = 0; i < batch.size(); ++i) {
             Add(batch[i], first_index + i);
@@ -93,8 +94,8 @@ template <class Record> class LibraryListing {
     }
 
   private:
-    // Room reserved per record (a summary line or an item's JSON is about
-    // this long), so the buffer is rarely moved while it grows.
+    // Room reserved per record (a summary line or an item's JSON is at most
+    // about this long), so the buffer is rarely moved while it grows.
     static constexpr std::size_t kRenderedBytesGuess = 160;
 
     // A folder's entry, or the end of an item's line (text only) whose folder
@@ -112,7 +113,7 @@ template <class Record> class LibraryListing {
     void Add(const Record& record, std::size_t index) {
         const std::size_t key = KeyOf(record);
         if (record.is_folder != 0) {
-            AppendUtf8(folder_names_, NameIn(record.folder_name));
+            folder_names_.AppendUtf8(NameIn(record.folder_name));
             marks_.push_back({items_.size(), key, index, folder_names_.size(), true});
             listed_[key] = true;
             return;
@@ -123,7 +124,7 @@ template <class Record> class LibraryListing {
             WriteRecordJson(json, record, index, false);
             return;
         }
-        AppendNumber(items_, static_cast<std::int64_t>(index));
+        items_.AppendNumber(static_cast<std::int64_t>(index));
         items_ += ":   ";
         AppendSummary(items_, record);
         if (listed_[key]) {
@@ -134,14 +135,14 @@ template <class Record> class LibraryListing {
     }
 
     void PrintJson() const {
-        std::string head = "{\"folders\":[";
+        TextBuffer head;
+        head += "{\"folders\":[";
         JsonWriter json(head);
         std::size_t name_start = 0;
         for (const Mark& mark : marks_) {
             json.BeginObject()
                 .Add("index", static_cast<std::int64_t>(mark.index))
-                .Add("name",
-                     std::string_view(folder_names_).substr(name_start, mark.name_end - name_start))
+                .Add("name", folder_names_.view().substr(name_start, mark.name_end - name_start))
                 .Add("count", static_cast<std::int64_t>(items_per_key_[mark.key]))
                 .EndObject();
             name_start = mark.name_end;
@@ -149,8 +150,8 @@ template <class Record> class LibraryListing {
         head += "],";
         AppendJsonString(head, Word<Record>() + "s");
         head += ":[";
-        Write(head);
-        Write(items_);
+        Write(head.view());
+        Write(items_.view());
         Write("]}\n");
     }
 
@@ -160,38 +161,38 @@ template <class Record> class LibraryListing {
         std::size_t item_start = 0;
         std::size_t name_start = 0;
         std::size_t folder_count = 0;
-        std::string line;
+        TextBuffer lines; // what goes between two stretches of items_
         for (const Mark& mark : marks_) {
-            Write(std::string_view(items_).substr(item_start, mark.at - item_start));
+            Write(items_.view().substr(item_start, mark.at - item_start));
             item_start = mark.at;
-            line.clear();
+            lines.Truncate(0);
             if (!mark.is_folder) {
-                line = listed_[mark.key] ? "\n" : " (its folder is not listed)\n";
+                lines += listed_[mark.key] ? "\n" : " (its folder is not listed)\n";
             } else {
                 ++folder_count;
                 const std::size_t count = items_per_key_[mark.key];
-                AppendNumber(line, static_cast<std::int64_t>(mark.index));
-                line += ": folder ";
-                line.append(folder_names_, name_start, mark.name_end - name_start);
+                lines.AppendNumber(static_cast<std::int64_t>(mark.index));
+                lines += ": folder ";
+                lines += folder_names_.view().substr(name_start, mark.name_end - name_start);
                 name_start = mark.name_end;
-                line += " (";
-                AppendNumber(line, static_cast<std::int64_t>(count));
-                line += ' ';
-                line += Word<Record>();
-                line += count == 1 ? ")\n" : "s)\n";
+                lines += " (";
+                lines.AppendNumber(static_cast<std::int64_t>(count));
+                lines += ' ';
+                lines += Word<Record>();
+                lines += count == 1 ? ")\n" : "s)\n";
             }
-            Write(line);
+            Write(lines.view());
         }
-        Write(std::string_view(items_).substr(item_start));
+        Write(items_.view().substr(item_start));
         const std::size_t item_count = record_count_ - folder_count;
-        line.clear();
-        AppendNumber(line, static_cast<std::int64_t>(folder_count));
-        line += folder_count == 1 ? " folder, " : " folders, ";
-        AppendNumber(line, static_cast<std::int64_t>(item_count));
-        line += ' ';
-        line += Word<Record>();
-        line += item_count == 1 ? "\n" : "s\n";
-        Write(line);
+        lines.Truncate(0);
+        lines.AppendNumber(static_cast<std::int64_t>(folder_count));
+        lines += folder_count == 1 ? " folder, " : " folders, ";
+        lines.AppendNumber(static_cast<std::int64_t>(item_count));
+        lines += ' ';
+        lines += Word<Record>();
+        lines += item_count == 1 ? "\n" : "s\n";
+        Write(lines.view());
     }
 
     static void Write(std::string_view text) {
@@ -218,8 +219,8 @@ template <class Record> class LibraryListing {
 
     const bool json_;
     std::size_t record_count_ = 0;
-    std::string items_;
-    std::string folder_names_; // back to back, in UTF-8
+    TextBuffer items_;
+    TextBuffer folder_names_; // back to back, in UTF-8
     std::vector<Mark> marks_;
     std::unordered_map<std::u32string, std::size_t> key_ids_;
     std::vector<std::size_t> items_per_key_;

@@ -22,31 +22,31 @@ int ValidBullets(const GunRecord& gun) {
 
 // "41 actions (40 used)": a count beyond the record's room is held to it
 // wherever the record is used, and shown so.
-void AppendCount(std::string& out, int count, int room, std::string_view unit) {
-    AppendNumber(out, count);
+void AppendCount(TextBuffer& out, int count, int room, std::string_view unit) {
+    out.AppendNumber(count);
     out += ' ';
     out += unit;
     if (count > room) {
         out += " (";
-        AppendNumber(out, room);
+        out.AppendNumber(room);
         out += " used)";
     }
 }
 
 // "folder NAME", or "KIND FOLDER/NAME: " before an item's counts.
 template <class Record>
-void AppendTitle(std::string& out, const Record& record, std::string_view kind,
+void AppendTitle(TextBuffer& out, const Record& record, std::string_view kind,
                  std::span<const char16_t, kNameUnits> item_name) {
     if (record.is_folder != 0) {
         out += "folder ";
-        AppendUtf8(out, NameIn(record.folder_name));
+        out.AppendUtf8(NameIn(record.folder_name));
         return;
     }
     out += kind;
     out += ' ';
-    AppendUtf8(out, NameIn(record.folder_name));
+    out.AppendUtf8(NameIn(record.folder_name));
     out += '/';
-    AppendUtf8(out, NameIn(item_name));
+    out.AppendUtf8(NameIn(item_name));
     out += ": ";
 }
 
@@ -115,42 +115,42 @@ std::string MacroActionText(const MacroAction& action) {
     return KeyText(action.code) + " " + KindText(action.kind) + delay;
 }
 
-void AppendSummary(std::string& out, const MacroRecord& macro) {
+void AppendSummary(TextBuffer& out, const MacroRecord& macro) {
     AppendTitle(out, macro, "macro", macro.macro_name);
     if (macro.is_folder != 0) {
         return;
     }
     AppendCount(out, macro.action_count, kMacroActionCount, "actions");
     out += ", loop ";
-    AppendNumber(out, macro.loop_count);
+    out.AppendNumber(macro.loop_count);
     if (macro.locked != 0) {
         out += ", locked";
     }
 }
 
-void AppendSummary(std::string& out, const GunRecord& gun) {
+void AppendSummary(TextBuffer& out, const GunRecord& gun) {
     AppendTitle(out, gun, "gun", gun.gun_name);
     if (gun.is_folder != 0) {
         return;
     }
     AppendCount(out, gun.bullet_count, kGunBulletCount, "bullets");
     out += ", loop byte ";
-    AppendNumber(out, gun.gun_loop_byte);
+    out.AppendNumber(gun.gun_loop_byte);
     if (gun.locked != 0) {
         out += ", locked";
     }
 }
 
 std::string Summary(const MacroRecord& macro) {
-    std::string out;
+    TextBuffer out;
     AppendSummary(out, macro);
-    return out;
+    return out.str();
 }
 
 std::string Summary(const GunRecord& gun) {
-    std::string out;
+    TextBuffer out;
     AppendSummary(out, gun);
-    return out;
+    return out.str();
 }
 
 void WriteRecordJson(JsonWriter& json, const MacroRecord& macro, std::size_t index, bool detail) {
@@ -196,14 +196,14 @@ void PrintRecord(std::ostream& out, const GunRecord& gun) {
 template <class Record>
 void PrintRecords(std::ostream& out, std::span<const Record> records, bool json) {
     if (json) {
-        std::string text;
+        TextBuffer text;
         JsonWriter writer(text);
         writer.BeginArray();
         for (std::size_t i = 0; i < records.size(); ++i) {
             WriteRecordJson(writer, records[i], i, true);
         }
         writer.EndArray();
-        out << text << "\n";
+        out << text.view() << "\n";
         return;
     }
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -19,8 +19,8 @@ std::string Summary(const mousecfg::MacroRecord& macro);
 // "folder Rifles" or "gun Rifles/ak: 30 bullets, loop byte 0".
 std::string Summary(const mousecfg::GunRecord& gun);
 // The same, appended to `out`.
-void AppendSummary(std::string& out, const mousecfg::MacroRecord& macro);
-void AppendSummary(std::string& out, const mousecfg::GunRecord& gun);
+void AppendSummary(TextBuffer& out, const mousecfg::MacroRecord& macro);
+void AppendSummary(TextBuffer& out, const mousecfg::GunRecord& gun);
 
 // The record as a JSON object: its library index and fields; with `detail`
 // also its valid actions or bullets.

@@ -58,7 +58,7 @@ RecordView& RecordView::Title(std::string title) {
 }
 
 std::string RecordView::Json() const {
-    std::string out;
+    TextBuffer out;
     JsonWriter json(out);
     json.BeginObject();
     for (const Field& field : fields_) {
@@ -67,7 +67,7 @@ std::string RecordView::Json() const {
         }
     }
     json.EndObject();
-    return out;
+    return out.str();
 }
 
 std::string RecordView::Line() const {

@@ -77,7 +77,7 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
     const std::string status =
         report.status.ok ? HexBytes(std::span(report.status.frame).subspan(1, 6)) : "unreadable";
     if (json) {
-        std::string out;
+        TextBuffer out;
         JsonWriter(out)
             .BeginObject()
             .AddRaw("present", "true")
@@ -89,7 +89,7 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
             .Add("firmware_check", MatchText(report.firmware.match))
             .Add("status", status)
             .EndObject();
-        std::cout << out << "\n";
+        std::cout << out.view() << "\n";
         return;
     }
     std::cout << "device    present (" << DeviceIds(d) << ", "

@@ -33,8 +33,11 @@ std::u16string_view ShortenName(std::u16string_view name, std::size_t limit = kM
 // (bad UTF-8 sequences, unpaired surrogates) becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
-// Utf16ToUtf8, appended to `out`.
-void AppendUtf8(std::string& out, std::u16string_view text);
+// Utf16ToUtf8 written at `out`, which has room for kUtf8BytesPerUnit bytes
+// per unit of `text` (no unit takes more); returns the end of what was
+// written.
+inline constexpr std::size_t kUtf8BytesPerUnit = 3;
+char* WriteUtf8(std::u16string_view text, char* out);
 // The same, for text that becomes a name: nullopt when it is not UTF-8.
 std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view text);
 

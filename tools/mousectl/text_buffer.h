@@ -1,0 +1,67 @@
+#pragma once
+// Text for output, built by appending. A listing appends a few bytes at a
+// time hundreds of thousands of times, so an append is inline (a room check
+// and a copy) and the buffer grows by doubling; a std::string spends several
+// times as long on each append.
+
+#include "common/name_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mousectl {
+
+class TextBuffer {
+  public:
+    // `text` must not lie in this buffer (the buffer may move to grow).
+    TextBuffer& operator+=(std::string_view text) {
+        end_ = std::copy(text.begin(), text.end(), Room(text.size()));
+        return *this;
+    }
+    TextBuffer& operator+=(char c) {
+        *Room(1) = c;
+        ++end_;
+        return *this;
+    }
+    // The decimal digits of `value`.
+    void AppendNumber(std::int64_t value) {
+        constexpr std::size_t kDigits = 20; // "-9223372036854775808"
+        char* const at = Room(kDigits);
+        end_ = std::to_chars(at, at + kDigits, value).ptr;
+    }
+    // UTF-16 text (a name straight from a record), as UTF-8.
+    void AppendUtf8(std::u16string_view text) {
+        end_ = mousecfg::WriteUtf8(text, Room(text.size() * mousecfg::kUtf8BytesPerUnit));
+    }
+
+    // Room for `size` bytes in all, made at once.
+    void Reserve(std::size_t size);
+    // Keeps the first `size` bytes only.
+    void Truncate(std::size_t size) { end_ = std::min(end_, data_.get() + size); }
+
+    bool empty() const { return end_ == data_.get(); }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - data_.get()); }
+    char back() const { return end_[-1]; }
+    std::string_view view() const { return {data_.get(), size()}; }
+    std::string str() const { return std::string(view()); }
+
+  private:
+    // The end of the text, with room for `size` more bytes after it.
+    char* Room(std::size_t size) {
+        if (static_cast<std::size_t>(limit_ - end_) < size) {
+            Reserve(std::max(2 * this->size(), this->size() + size));
+        }
+        return end_;
+    }
+
+    std::unique_ptr<char[]> data_;
+    char* end_ = nullptr;
+    char* limit_ = nullptr;
+};
+
+} // namespace mousectl
