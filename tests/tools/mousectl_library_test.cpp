@@ -193,6 +193,37 @@ TEST_F(MousectlLibrary, ListingsShowEveryRecordOfOddStoresInLibraryOrder) {
               "\n");
 }
 
+// A listing many times larger than the room first set aside for it (names of
+// 49 characters that each take a six-byte escape) comes out whole.
+TEST_F(MousectlLibrary, LargeListingsComeOutWhole) {
+    constexpr int kRecords = 6000;
+    std::vector<MacroRecord> macros(kRecords);
+    for (MacroRecord& macro : macros) {
+        WriteName(macro.folder_name, u"F");
+        WriteName(macro.macro_name, std::u16string(kMaxNameLength, u'\x01'));
+    }
+    macros[0].is_folder = 1;
+    fs::create_directories(home_.path() / "Data");
+    WriteFileBytes(home_.path() / "Data" / "macro.bin",
+                   BytesFromRecords(std::span<const MacroRecord>(macros)));
+
+    std::string escaped;
+    for (int i = 0; i < kMaxNameLength; ++i) {
+        escaped += "\\u0001";
+    }
+    std::string text = "0: folder F (5999 macros)\n";
+    std::string json = R"({"folders":[{"index":0,"name":"F","count":5999}],"macros":[)";
+    for (int i = 1; i < kRecords; ++i) {
+        text += std::to_string(i) + ":   macro F/" + std::string(kMaxNameLength, '\x01') +
+                ": 0 actions, loop 0\n";
+        json += std::string(i == 1 ? "" : ",") + R"({"index":)" + std::to_string(i) +
+                R"(,"folder_name":"F","is_folder":0,"macro_name":")" + escaped +
+                R"(","locked":0,"loop_count":0,"action_count":0})";
+    }
+    EXPECT_EQ(Expect0("macros").out, text + "1 folder, 5999 macros\n");
+    EXPECT_EQ(Expect0("macros --json").out, json + "]}\n");
+}
+
 TEST_F(MousectlLibrary, InspectDecodesActionsAndBullets) {
     MacroRecord macro = RecordKind<MacroRecord>::kKind.new_item();
     WriteName(macro.folder_name, u"Keys");

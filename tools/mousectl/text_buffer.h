@@ -51,17 +51,23 @@ class TextBuffer {
     std::string str() const { return std::string(view()); }
 
   private:
+    // A buffer larger than this is mapped this much at a time ahead of the
+    // writing (see MakeRoom).
+    static constexpr std::size_t kStretch = 256 * 1024;
+
     // The end of the text, with room for `size` more bytes after it.
     char* Room(std::size_t size) {
         if (static_cast<std::size_t>(limit_ - end_) < size) {
-            Reserve(std::max(2 * this->size(), this->size() + size));
+            MakeRoom(size);
         }
         return end_;
     }
+    void MakeRoom(std::size_t size);
 
     std::unique_ptr<char[]> data_;
     char* end_ = nullptr;
-    char* limit_ = nullptr;
+    char* limit_ = nullptr;    // of the room ready to be written
+    char* capacity_ = nullptr; // of the room allocated
 };
 
 } // namespace mousectl

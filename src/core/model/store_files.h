@@ -175,7 +175,9 @@ Status StoreFiles::VisitRecords(
     if (!file.ok()) {
         return Error{file.error()};
     }
-    constexpr std::size_t kBatch = 256 * 1024 / sizeof(Record) + 1;
+    // Batches of 64 KiB stay in the cache and cost few pages to map; more
+    // reads of less are cheaper than that.
+    constexpr std::size_t kBatch = 64 * 1024 / sizeof(Record) + 1;
     const auto total = static_cast<std::size_t>(file->size() / sizeof(Record));
     // A small store costs no more memory than it holds.
     std::vector<Record> batch(std::min(kBatch, total));
