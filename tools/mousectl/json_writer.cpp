@@ -3,14 +3,18 @@
 #include "common/name_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace mousectl {
 namespace {
 
-bool NeedsEscape(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte == '"' || byte == '\\' || byte < 0x20;
+// Whether `c` is a character JSON escapes: a control character, '"' or '\'.
+constexpr bool NeedsEscape(char32_t c) {
+    // The characters below 64 to escape, one bit each: looked up, not compared
+    // in turn, as every character of every name is.
+    constexpr std::uint64_t kBelow64 = 0xFFFFFFFFu | std::uint64_t{1} << '"';
+    return c < 64 ? (kBelow64 >> c) & 1 : c == '\\';
 }
 
 } // namespace
@@ -24,10 +28,7 @@ JsonWriter& JsonWriter::Add(std::string_view key, std::string_view text) {
 JsonWriter& JsonWriter::Add(std::string_view key, std::u16string_view text) {
     // Every character JSON escapes is ASCII, so the UTF-16 units tell. Names
     // seldom hold one: they are converted straight into the buffer.
-    const auto escaped = [](char16_t unit) {
-        return unit < 0x80 && NeedsEscape(static_cast<char>(unit));
-    };
-    if (std::any_of(text.begin(), text.end(), escaped)) {
+    if (std::any_of(text.begin(), text.end(), NeedsEscape)) {
         return Add(key, mousecfg::Utf16ToUtf8(text));
     }
     Start(key);
@@ -54,12 +55,12 @@ void AppendJsonString(TextBuffer& out, std::string_view text) {
     out += '"';
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!NeedsEscape(text[i])) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (!NeedsEscape(byte)) {
             continue;
         }
         out += text.substr(run, i - run);
         run = i + 1;
-        const auto byte = static_cast<unsigned char>(text[i]);
         if (byte == '"' || byte == '\\') {
             out += '\\';
             out += text[i];
