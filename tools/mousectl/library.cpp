@@ -111,7 +111,7 @@ template <class Record> class LibraryListing {
     // items_ holds the items: in JSON their objects, comma-separated (the
     // body of the array), else their lines.
     void Add(const Record& record, std::size_t index) {
-        const std::size_t key = KeyOf(record);
+        const std::size_t key = NoteFolder(record);
         if (record.is_folder != 0) {
             folder_names_.AppendUtf8(NameIn(record.folder_name));
             marks_.push_back({items_.size(), key, index, folder_names_.size(), true});
@@ -121,7 +121,7 @@ template <class Record> class LibraryListing {
         ++items_per_key_[key];
         if (json_) {
             JsonWriter json(items_);
-            WriteRecordJson(json, record, index, false);
+            WriteRecordJson(json, record, index, folder_json_.view(), false);
             return;
         }
         items_.AppendNumber(static_cast<std::int64_t>(index));
@@ -199,14 +199,19 @@ template <class Record> class LibraryListing {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
 
-    // The folder name's key, interned; items of one folder usually follow
-    // each other, so a name equal to the one before reuses its key.
-    std::size_t KeyOf(const Record& record) {
+    // The key of the record's folder name, interned, and in JSON the name
+    // as JSON. Items of one folder usually follow each other, so a name equal
+    // to the one before reuses both.
+    std::size_t NoteFolder(const Record& record) {
         if (!key_ids_.empty() && std::equal(std::begin(record.folder_name),
                                             std::end(record.folder_name), previous_name_)) {
             return previous_key_;
         }
         std::copy(std::begin(record.folder_name), std::end(record.folder_name), previous_name_);
+        if (json_) {
+            folder_json_.Truncate(0);
+            JsonWriter(folder_json_).Add({}, NameIn(record.folder_name));
+        }
         const auto [at, added] =
             key_ids_.try_emplace(CaseFoldedKey(NameIn(record.folder_name)), key_ids_.size());
         if (added) {
@@ -221,6 +226,7 @@ template <class Record> class LibraryListing {
     std::size_t record_count_ = 0;
     TextBuffer items_;
     TextBuffer folder_names_; // back to back, in UTF-8
+    TextBuffer folder_json_;  // the folder name of the record before, as JSON
     std::vector<Mark> marks_;
     std::unordered_map<std::u32string, std::size_t> key_ids_;
     std::vector<std::size_t> items_per_key_;

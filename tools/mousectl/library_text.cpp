@@ -97,10 +97,11 @@ void WriteJsonEntries(JsonWriter& json, std::string_view key, std::span<const En
     json.EndArray();
 }
 
-void WriteCommonJson(JsonWriter& json, const auto& record, std::size_t index) {
+void WriteCommonJson(JsonWriter& json, const auto& record, std::size_t index,
+                     std::string_view folder_name) {
     json.BeginObject()
         .Add("index", static_cast<std::int64_t>(index))
-        .Add("folder_name", NameIn(record.folder_name))
+        .AddRaw("folder_name", folder_name)
         .Add("is_folder", record.is_folder);
 }
 
@@ -153,8 +154,9 @@ std::string Summary(const GunRecord& gun) {
     return out.str();
 }
 
-void WriteRecordJson(JsonWriter& json, const MacroRecord& macro, std::size_t index, bool detail) {
-    WriteCommonJson(json, macro, index);
+void WriteRecordJson(JsonWriter& json, const MacroRecord& macro, std::size_t index,
+                     std::string_view folder_name, bool detail) {
+    WriteCommonJson(json, macro, index, folder_name);
     json.Add("macro_name", NameIn(macro.macro_name))
         .Add("locked", macro.locked)
         .Add("loop_count", macro.loop_count)
@@ -166,8 +168,9 @@ void WriteRecordJson(JsonWriter& json, const MacroRecord& macro, std::size_t ind
     json.EndObject();
 }
 
-void WriteRecordJson(JsonWriter& json, const GunRecord& gun, std::size_t index, bool detail) {
-    WriteCommonJson(json, gun, index);
+void WriteRecordJson(JsonWriter& json, const GunRecord& gun, std::size_t index,
+                     std::string_view folder_name, bool detail) {
+    WriteCommonJson(json, gun, index, folder_name);
     json.Add("gun_name", NameIn(gun.gun_name))
         .Add("locked", gun.locked)
         .Add("bullet_count", gun.bullet_count)
@@ -199,8 +202,11 @@ void PrintRecords(std::ostream& out, std::span<const Record> records, bool json)
         TextBuffer text;
         JsonWriter writer(text);
         writer.BeginArray();
+        TextBuffer folder_name;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            WriteRecordJson(writer, records[i], i, true);
+            folder_name.Truncate(0);
+            JsonWriter(folder_name).Add({}, NameIn(records[i].folder_name));
+            WriteRecordJson(writer, records[i], i, folder_name.view(), true);
         }
         writer.EndArray();
         out << text.view() << "\n";

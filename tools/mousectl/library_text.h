@@ -23,11 +23,13 @@ void AppendSummary(TextBuffer& out, const mousecfg::MacroRecord& macro);
 void AppendSummary(TextBuffer& out, const mousecfg::GunRecord& gun);
 
 // The record as a JSON object: its library index and fields; with `detail`
-// also its valid actions or bullets.
+// also its valid actions or bullets. `folder_name` is the record's folder
+// name written as JSON already (JsonWriter::Add without a key): a listing
+// writes it once for all the records of a folder.
 void WriteRecordJson(JsonWriter& json, const mousecfg::MacroRecord& macro, std::size_t index,
-                     bool detail);
+                     std::string_view folder_name, bool detail);
 void WriteRecordJson(JsonWriter& json, const mousecfg::GunRecord& gun, std::size_t index,
-                     bool detail);
+                     std::string_view folder_name, bool detail);
 
 // The summary, then one indented line per valid action or bullet.
 void PrintRecord(std::ostream& out, const mousecfg::MacroRecord& macro);
