@@ -13,11 +13,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mousectl {
 
 class TextBuffer {
   public:
+    TextBuffer() = default;
+    // A moved-from buffer is empty.
+    TextBuffer(TextBuffer&& other) noexcept { *this = std::move(other); }
+    TextBuffer& operator=(TextBuffer&& other) noexcept {
+        data_ = std::move(other.data_);
+        end_ = std::exchange(other.end_, nullptr);
+        limit_ = std::exchange(other.limit_, nullptr);
+        capacity_ = std::exchange(other.capacity_, nullptr);
+        return *this;
+    }
+
     // `text` must not lie in this buffer (the buffer may move to grow).
     TextBuffer& operator+=(std::string_view text) {
         end_ = std::copy(text.begin(), text.end(), Room(text.size()));
@@ -46,7 +58,7 @@ class TextBuffer {
 
     bool empty() const { return end_ == data_.get(); }
     std::size_t size() const { return static_cast<std::size_t>(end_ - data_.get()); }
-    char back() const { return end_[-1]; }
+    char back() const { return end_[-1]; } // not empty
     std::string_view view() const { return {data_.get(), size()}; }
     std::string str() const { return std::string(view()); }
 
