@@ -4,7 +4,7 @@
 // every N asked for; each command then runs as its own process, interleaved
 // with its baseline, and the median wall times give the ratio:
 //
-//   macros --json, guns --json    cat of macro.bin / gun.bin
+//   macros, guns [--json]         cat of macro.bin / gun.bin
 //   show                          cat of Data.bin and one profile record
 //   add-folder macro              a durable copy of macro.bin (dd conv=fsync)
 //   import PROFILE.pbin           a durable copy of profile.bin
@@ -166,6 +166,10 @@ std::vector<std::string> DurableCopy(const fs::path& from, const fs::path& to) {
 }
 
 const Case kCases[] = {
+    {"macros", [](const fs::path&, int) { return std::vector<std::string>{"macros"}; },
+     [](const fs::path& d) { return Cat({d / "macro.bin"}); }, "cat macro.bin"},
+    {"guns", [](const fs::path&, int) { return std::vector<std::string>{"guns"}; },
+     [](const fs::path& d) { return Cat({d / "gun.bin"}); }, "cat gun.bin"},
     {"macros --json",
      [](const fs::path&, int) {
          return std::vector<std::string>{"macros", "--json"};

@@ -111,6 +111,119 @@ TEST_F(MousectlLibrary, RefusedCommandsChangeNothing) {
     EXPECT_EQ(DataFiles(), with_dash);
 }
 
+// The listings as a script reads them, on a store as files may have it: names
+// that need escapes or hold unpaired surrogates, counts beyond a record's
+// room, folder names differing in case only, a folder record after its items
+// or missing, the same folder twice.
+TEST_F(MousectlLibrary, ListingsShowEveryRecordOfOddStoresInLibraryOrder) {
+    const auto macro = [](std::u16string_view folder, std::u16string_view name,
+                          std::int32_t is_folder = 0) {
+        MacroRecord record{};
+        WriteName(record.folder_name, folder);
+        WriteName(record.macro_name, name);
+        record.loop_count = 1;
+        record.is_folder = is_folder;
+        return record;
+    };
+    std::vector<MacroRecord> macros = {
+        macro(u"Games", u"", 1),
+        macro(u"Games", u"Reload"),
+        macro(u"games", u"quo\"te\\back"),
+        macro(u"Late", u"early"),
+        macro(u"Nowhere", u"lost"),
+        macro(u"LATE", u"", 2),
+        macro(u"Spiel é😀", std::u16string(u"a\x01") + char16_t(0xD800)),
+        macro(u"SPIEL É😀", u"", 1),
+        macro(u"Games", u"", 1),
+    };
+    macros[1].action_count = 10;
+    macros[1].loop_count = 3;
+    macros[2].action_count = 41;
+    macros[2].locked = 1;
+    fs::create_directories(home_.path() / "Data");
+    WriteFileBytes(home_.path() / "Data" / "macro.bin",
+                   BytesFromRecords(std::span<const MacroRecord>(macros)));
+
+    EXPECT_EQ(Expect0("macros").out, "0: folder Games (2 macros)\n"
+                                     "1:   macro Games/Reload: 10 actions, loop 3\n"
+                                     "2:   macro games/quo\"te\\back: 41 actions (40 used), "
+                                     "loop 1, locked\n"
+                                     "3:   macro Late/early: 0 actions, loop 1\n"
+                                     "4:   macro Nowhere/lost: 0 actions, loop 1 "
+                                     "(its folder is not listed)\n"
+                                     "5: folder LATE (1 macro)\n"
+                                     "6:   macro Spiel é😀/a\x01\uFFFD: 0 actions, loop 1\n"
+                                     "7: folder SPIEL É😀 (1 macro)\n"
+                                     "8: folder Games (2 macros)\n"
+                                     "4 folders, 5 macros\n");
+    EXPECT_EQ(
+        Expect0("macros --json").out,
+        R"({"folders":[{"index":0,"name":"Games","count":2},{"index":5,"name":"LATE","count":1},)"
+        R"({"index":7,"name":"SPIEL É😀","count":1},{"index":8,"name":"Games","count":2}],)"
+        R"("macros":[{"index":1,"folder_name":"Games","is_folder":0,"macro_name":"Reload",)"
+        R"("locked":0,"loop_count":3,"action_count":10},{"index":2,"folder_name":"games",)"
+        R"("is_folder":0,"macro_name":"quo\"te\\back","locked":1,"loop_count":1,)"
+        R"("action_count":41},{"index":3,"folder_name":"Late","is_folder":0,)"
+        R"("macro_name":"early","locked":0,"loop_count":1,"action_count":0},{"index":4,)"
+        R"("folder_name":"Nowhere","is_folder":0,"macro_name":"lost","locked":0,)"
+        R"("loop_count":1,"action_count":0},{"index":6,"folder_name":"Spiel é😀",)"
+        R"("is_folder":0,"macro_name":"a\u0001)"
+        "\uFFFD"
+        R"(","locked":0,"loop_count":1,"action_count":0}]})"
+        "\n");
+
+    GunRecord rifles{};
+    WriteName(rifles.folder_name, u"Rifles");
+    rifles.is_folder = 1;
+    GunRecord ak = RecordKind<GunRecord>::kKind.new_item();
+    WriteName(ak.folder_name, u"Rifles");
+    WriteName(ak.gun_name, u"ak");
+    ak.bullet_count = 31;
+    ak.gun_loop_byte = 7;
+    ak.locked = 1;
+    const GunRecord guns[] = {rifles, ak};
+    WriteFileBytes(home_.path() / "Data" / "gun.bin", BytesFromRecords(std::span(guns)));
+    EXPECT_EQ(Expect0("guns").out, "0: folder Rifles (1 gun)\n"
+                                   "1:   gun Rifles/ak: 31 bullets (30 used), loop byte 7, locked\n"
+                                   "1 folder, 1 gun\n");
+    EXPECT_EQ(Expect0("guns --json").out,
+              R"({"folders":[{"index":0,"name":"Rifles","count":1}],"guns":[{"index":1,)"
+              R"("folder_name":"Rifles","is_folder":0,"gun_name":"ak","locked":1,)"
+              R"("bullet_count":31,"gun_loop_byte":7}]})"
+              "\n");
+}
+
+// A listing many times larger than the room first set aside for it (names of
+// 49 characters that each take a six-byte escape) comes out whole.
+TEST_F(MousectlLibrary, LargeListingsComeOutWhole) {
+    constexpr int kRecords = 6000;
+    std::vector<MacroRecord> macros(kRecords);
+    for (MacroRecord& macro : macros) {
+        WriteName(macro.folder_name, u"F");
+        WriteName(macro.macro_name, std::u16string(kMaxNameLength, u'\x01'));
+    }
+    macros[0].is_folder = 1;
+    fs::create_directories(home_.path() / "Data");
+    WriteFileBytes(home_.path() / "Data" / "macro.bin",
+                   BytesFromRecords(std::span<const MacroRecord>(macros)));
+
+    std::string escaped;
+    for (int i = 0; i < kMaxNameLength; ++i) {
+        escaped += "\\u0001";
+    }
+    std::string text = "0: folder F (5999 macros)\n";
+    std::string json = R"({"folders":[{"index":0,"name":"F","count":5999}],"macros":[)";
+    for (int i = 1; i < kRecords; ++i) {
+        text += std::to_string(i) + ":   macro F/" + std::string(kMaxNameLength, '\x01') +
+                ": 0 actions, loop 0\n";
+        json += std::string(i == 1 ? "" : ",") + R"({"index":)" + std::to_string(i) +
+                R"(,"folder_name":"F","is_folder":0,"macro_name":")" + escaped +
+                R"(","locked":0,"loop_count":0,"action_count":0})";
+    }
+    EXPECT_EQ(Expect0("macros").out, text + "1 folder, 5999 macros\n");
+    EXPECT_EQ(Expect0("macros --json").out, json + "]}\n");
+}
+
 TEST_F(MousectlLibrary, InspectDecodesActionsAndBullets) {
     MacroRecord macro = RecordKind<MacroRecord>::kKind.new_item();
     WriteName(macro.folder_name, u"Keys");

@@ -5,10 +5,12 @@
 
 #include "command.h"
 #include "common/name_text.h"
+#include "json_writer.h"
 #include "library_text.h"
 #include "name_argument.h"
 #include "record_text.h"
 #include "store_session.h"
+#include "text_buffer.h"
 
 #include <algorithm>
 #include <iostream>
@@ -65,119 +67,172 @@ template <class Record> std::string ItemText(const LibraryChange& change) {
 
 // A library's listing, made in one pass over its store. Each record is
 // rendered as it is read (an item's JSON or summary line, a folder's name)
-// into one buffer, and its folder noted by a case-folded key; the folder
-// entries, which count their items, and the "not listed" marks are settled
-// once every record has been seen.
+// and its folder noted by a case-folded key. What depends on records still to
+// come (a folder's entry, which counts its items; the "not listed" mark of an
+// item whose folder has not been seen yet) is noted at its place and settled
+// once every record has been seen, when the listing is written out.
 template <class Record> class LibraryListing {
   public:
     explicit LibraryListing(bool json) : json_(json) {}
 
     void Add(std::span<const Record> batch, std::size_t first_index, std::size_t total) {
-        if (pieces_.empty()) {
-            pieces_.reserve(total);
-            rendered_.reserve(total * kRenderedBytesGuess);
+        if (first_index == 0) {
+            items_.Reserve(total * kRenderedBytesGuess);
         }
         for (std::size_t i = 0; i < batch.size(); ++i) {
             Add(batch[i], first_index + i);
         }
+        record_count_ = first_index + batch.size();
     }
 
     void Print() const {
-        std::string folders;
-        std::size_t folder_count = 0;
-        std::size_t start = 0;
-        for (const Piece& piece : pieces_) {
-            const std::string_view rendered(rendered_.data() + start, piece.end - start);
-            start = piece.end;
-            if (!piece.is_folder) {
-                if (!json_) {
-                    std::cout << rendered
-                              << (listed_[piece.key] ? "\n" : " (its folder is not listed)\n");
-                }
-                continue;
-            }
-            ++folder_count;
-            const std::size_t count = items_per_key_[piece.key];
-            if (json_) {
-                folders += folders.empty() ? "" : ",";
-                folders += JsonObject()
-                               .Add("index", piece.index)
-                               .Add("name", folder_names_[folder_count - 1])
-                               .Add("count", static_cast<std::int64_t>(count))
-                               .str();
-            } else {
-                std::cout << piece.index << ": folder " << rendered << " (" << count << " "
-                          << Word<Record>() << (count == 1 ? "" : "s") << ")\n";
-            }
-        }
         if (json_) {
-            // The items' JSON lies in rendered_ as the array's body.
-            std::cout << "{\"folders\":[" << folders << "]," << JsonString(Word<Record>() + "s")
-                      << ":[" << rendered_ << "]}\n";
-            return;
+            PrintJson();
+        } else {
+            PrintText();
         }
-        const std::size_t item_count = pieces_.size() - folder_count;
-        std::cout << folder_count << (folder_count == 1 ? " folder, " : " folders, ") << item_count
-                  << " " << Word<Record>() << (item_count == 1 ? "" : "s") << "\n";
     }
 
   private:
-    // Room reserved per record (a summary line or an item's JSON is about
-    // this long), so the buffer is rarely moved while it grows.
+    // Room reserved per record (a summary line or an item's JSON is at most
+    // about this long), so the buffer is rarely moved while it grows.
     static constexpr std::size_t kRenderedBytesGuess = 160;
 
-    struct Piece {
-        std::size_t end; // of the record's text in rendered_
-        std::int64_t index;
+    // A folder's entry, or the end of an item's line (text only) whose folder
+    // was not listed when the item was read.
+    struct Mark {
+        std::size_t at; // in items_ (text only)
         std::size_t key;
+        std::size_t index;    // folder: its library index
+        std::size_t name_end; // folder: the end of its name in folder_names_
         bool is_folder;
     };
 
-    // In JSON, rendered_ holds the items only, comma-separated, and the
-    // folders' names are kept aside.
+    // items_ holds the items: in JSON their objects, comma-separated (the
+    // body of the array), else their lines.
     void Add(const Record& record, std::size_t index) {
-        const bool is_folder = record.is_folder != 0;
-        const std::size_t key = KeyOf(record);
-        if (is_folder) {
-            (json_ ? folder_names_.emplace_back() : rendered_) +=
-                Text(ReadName(record.folder_name));
+        const std::size_t key = NoteFolder(record);
+        if (record.is_folder != 0) {
+            folder_names_.AppendUtf8(NameIn(record.folder_name));
+            marks_.push_back({items_.size(), key, index, folder_names_.size(), true});
             listed_[key] = true;
-        } else if (json_) {
-            rendered_ += rendered_.empty() ? "" : ",";
-            rendered_ += RecordJson(record, index, false);
-            ++items_per_key_[key];
-        } else {
-            rendered_ += std::to_string(index) + ":   " + Summary(record);
-            ++items_per_key_[key];
+            return;
         }
-        pieces_.push_back({rendered_.size(), static_cast<std::int64_t>(index), key, is_folder});
+        ++items_per_key_[key];
+        if (json_) {
+            JsonWriter json(items_);
+            WriteRecordJson(json, record, index, folder_json_.view(), false);
+            return;
+        }
+        items_.AppendNumber(static_cast<std::int64_t>(index));
+        items_ += ":   ";
+        AppendSummary(items_, record);
+        if (listed_[key]) {
+            items_ += '\n';
+        } else {
+            marks_.push_back({items_.size(), key, 0, 0, false});
+        }
     }
 
-    // The folder name's key, interned; items of one folder usually follow
-    // each other, so a name equal to the one before reuses its key.
-    std::size_t KeyOf(const Record& record) {
-        if (!pieces_.empty() && std::equal(std::begin(record.folder_name),
-                                           std::end(record.folder_name), previous_name_)) {
-            return pieces_.back().key;
+    void PrintJson() const {
+        TextBuffer head;
+        head += "{\"folders\":[";
+        JsonWriter json(head);
+        std::size_t name_start = 0;
+        for (const Mark& mark : marks_) {
+            json.BeginObject()
+                .Add("index", static_cast<std::int64_t>(mark.index))
+                .Add("name", folder_names_.view().substr(name_start, mark.name_end - name_start))
+                .Add("count", static_cast<std::int64_t>(items_per_key_[mark.key]))
+                .EndObject();
+            name_start = mark.name_end;
+        }
+        head += "],";
+        AppendJsonString(head, Word<Record>() + "s");
+        head += ":[";
+        Write(head.view());
+        Write(items_.view());
+        Write("]}\n");
+    }
+
+    // The item lines as rendered, with the folder lines and the marks put in
+    // at their places.
+    void PrintText() const {
+        std::size_t item_start = 0;
+        std::size_t name_start = 0;
+        std::size_t folder_count = 0;
+        TextBuffer lines; // what goes between two stretches of items_
+        for (const Mark& mark : marks_) {
+            Write(items_.view().substr(item_start, mark.at - item_start));
+            item_start = mark.at;
+            lines.Truncate(0);
+            if (!mark.is_folder) {
+                lines += listed_[mark.key] ? "\n" : " (its folder is not listed)\n";
+            } else {
+                ++folder_count;
+                const std::size_t count = items_per_key_[mark.key];
+                lines.AppendNumber(static_cast<std::int64_t>(mark.index));
+                lines += ": folder ";
+                lines += folder_names_.view().substr(name_start, mark.name_end - name_start);
+                name_start = mark.name_end;
+                lines += " (";
+                lines.AppendNumber(static_cast<std::int64_t>(count));
+                lines += ' ';
+                lines += Word<Record>();
+                lines += count == 1 ? ")\n" : "s)\n";
+            }
+            Write(lines.view());
+        }
+        Write(items_.view().substr(item_start));
+        const std::size_t item_count = record_count_ - folder_count;
+        lines.Truncate(0);
+        lines.AppendNumber(static_cast<std::int64_t>(folder_count));
+        lines += folder_count == 1 ? " folder, " : " folders, ";
+        lines.AppendNumber(static_cast<std::int64_t>(item_count));
+        lines += ' ';
+        lines += Word<Record>();
+        lines += item_count == 1 ? "\n" : "s\n";
+        Write(lines.view());
+    }
+
+    static void Write(std::string_view text) {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+
+    // The key of the record's folder name, interned, and in JSON the name
+    // as JSON. Items of one folder usually follow each other, so a name equal
+    // to the one before reuses both.
+    std::size_t NoteFolder(const Record& record) {
+        if (!key_ids_.empty() && std::equal(std::begin(record.folder_name),
+                                            std::end(record.folder_name), previous_name_)) {
+            return previous_key_;
         }
         std::copy(std::begin(record.folder_name), std::end(record.folder_name), previous_name_);
+        if (json_) {
+            folder_json_.Truncate(0);
+            JsonWriter(folder_json_).Add({}, NameIn(record.folder_name));
+        }
         const auto [at, added] =
-            key_ids_.try_emplace(CaseFoldedKey(ReadName(record.folder_name)), key_ids_.size());
+            key_ids_.try_emplace(CaseFoldedKey(NameIn(record.folder_name)), key_ids_.size());
         if (added) {
             items_per_key_.push_back(0);
             listed_.push_back(false);
         }
-        return at->second;
+        previous_key_ = at->second;
+        return previous_key_;
     }
 
     const bool json_;
-    std::string rendered_;
-    std::vector<std::string> folder_names_; // JSON only
-    std::vector<Piece> pieces_;
+    std::size_t record_count_ = 0;
+    TextBuffer items_;
+    TextBuffer folder_names_; // back to back, in UTF-8
+    TextBuffer folder_json_;  // the folder name of the record before, as JSON
+    std::vector<Mark> marks_;
     std::unordered_map<std::u32string, std::size_t> key_ids_;
     std::vector<std::size_t> items_per_key_;
     std::vector<bool> listed_;
     char16_t previous_name_[kNameUnits] = {};
+    std::size_t previous_key_ = 0;
 };
 
 template <class Record> int RunList(const Args& args) {

@@ -5,7 +5,7 @@
 #include "record_text.h"
 
 #include <algorithm>
-#include <vector>
+#include <string_view>
 
 namespace mousectl {
 namespace {
@@ -22,16 +22,32 @@ int ValidBullets(const GunRecord& gun) {
 
 // "41 actions (40 used)": a count beyond the record's room is held to it
 // wherever the record is used, and shown so.
-std::string CountText(int count, int room, const char* unit) {
-    std::string text = std::to_string(count) + " " + unit;
+void AppendCount(TextBuffer& out, int count, int room, std::string_view unit) {
+    out.AppendNumber(count);
+    out += ' ';
+    out += unit;
     if (count > room) {
-        text += " (" + std::to_string(room) + " used)";
+        out += " (";
+        out.AppendNumber(room);
+        out += " used)";
     }
-    return text;
 }
 
-std::string FolderName(const auto& record) {
-    return Utf16ToUtf8(ReadName(record.folder_name));
+// "folder NAME", or "KIND FOLDER/NAME: " before an item's counts.
+template <class Record>
+void AppendTitle(TextBuffer& out, const Record& record, std::string_view kind,
+                 std::span<const char16_t, kNameUnits> item_name) {
+    if (record.is_folder != 0) {
+        out += "folder ";
+        out.AppendUtf8(NameIn(record.folder_name));
+        return;
+    }
+    out += kind;
+    out += ' ';
+    out.AppendUtf8(NameIn(record.folder_name));
+    out += '/';
+    out.AppendUtf8(NameIn(item_name));
+    out += ": ";
 }
 
 // What a macro action's kind byte means on the wire.
@@ -51,40 +67,42 @@ std::string BulletText(const GunBullet& bullet) {
            std::to_string(bullet.delay_ms) + " ms";
 }
 
-std::string ActionJson(const MacroAction& action) {
-    return JsonObject()
+void WriteActionJson(JsonWriter& json, const MacroAction& action) {
+    json.BeginObject()
         .Add("code", action.code)
         .Add("kind", action.kind)
         .Add("delay_ms", action.delay_ms)
         .Add("x", action.x)
         .Add("y", action.y)
         .Add("text", MacroActionText(action))
-        .str();
+        .EndObject();
 }
 
-std::string BulletJson(const GunBullet& bullet) {
-    return JsonObject()
+void WriteBulletJson(JsonWriter& json, const GunBullet& bullet) {
+    json.BeginObject()
         .Add("x", bullet.x)
         .Add("y", bullet.y)
         .Add("delay_ms", bullet.delay_ms)
-        .str();
+        .EndObject();
 }
 
-template <class Entry, class Format>
-std::string JsonEntries(std::span<const Entry> entries, Format format) {
-    std::vector<std::string> items;
+// The array `key` of the entries, each written by `write`.
+template <class Entry, class Write>
+void WriteJsonEntries(JsonWriter& json, std::string_view key, std::span<const Entry> entries,
+                      Write write) {
+    json.BeginArray(key);
     for (const Entry& entry : entries) {
-        items.push_back(format(entry));
+        write(json, entry);
     }
-    return JsonArray(items);
+    json.EndArray();
 }
 
-JsonObject CommonJson(const auto& record, std::size_t index) {
-    JsonObject json;
-    json.Add("index", static_cast<std::int64_t>(index))
-        .Add("folder_name", FolderName(record))
+void WriteCommonJson(JsonWriter& json, const auto& record, std::size_t index,
+                     std::string_view folder_name) {
+    json.BeginObject()
+        .Add("index", static_cast<std::int64_t>(index))
+        .AddRaw("folder_name", folder_name)
         .Add("is_folder", record.is_folder);
-    return json;
 }
 
 } // namespace
@@ -98,47 +116,70 @@ std::string MacroActionText(const MacroAction& action) {
     return KeyText(action.code) + " " + KindText(action.kind) + delay;
 }
 
-std::string Summary(const MacroRecord& macro) {
+void AppendSummary(TextBuffer& out, const MacroRecord& macro) {
+    AppendTitle(out, macro, "macro", macro.macro_name);
     if (macro.is_folder != 0) {
-        return "folder " + FolderName(macro);
+        return;
     }
-    return "macro " + FolderName(macro) + "/" + Utf16ToUtf8(ReadName(macro.macro_name)) + ": " +
-           CountText(macro.action_count, kMacroActionCount, "actions") + ", loop " +
-           std::to_string(macro.loop_count) + (macro.locked != 0 ? ", locked" : "");
+    AppendCount(out, macro.action_count, kMacroActionCount, "actions");
+    out += ", loop ";
+    out.AppendNumber(macro.loop_count);
+    if (macro.locked != 0) {
+        out += ", locked";
+    }
+}
+
+void AppendSummary(TextBuffer& out, const GunRecord& gun) {
+    AppendTitle(out, gun, "gun", gun.gun_name);
+    if (gun.is_folder != 0) {
+        return;
+    }
+    AppendCount(out, gun.bullet_count, kGunBulletCount, "bullets");
+    out += ", loop byte ";
+    out.AppendNumber(gun.gun_loop_byte);
+    if (gun.locked != 0) {
+        out += ", locked";
+    }
+}
+
+std::string Summary(const MacroRecord& macro) {
+    TextBuffer out;
+    AppendSummary(out, macro);
+    return out.str();
 }
 
 std::string Summary(const GunRecord& gun) {
-    if (gun.is_folder != 0) {
-        return "folder " + FolderName(gun);
-    }
-    return "gun " + FolderName(gun) + "/" + Utf16ToUtf8(ReadName(gun.gun_name)) + ": " +
-           CountText(gun.bullet_count, kGunBulletCount, "bullets") + ", loop byte " +
-           std::to_string(gun.gun_loop_byte) + (gun.locked != 0 ? ", locked" : "");
+    TextBuffer out;
+    AppendSummary(out, gun);
+    return out.str();
 }
 
-std::string RecordJson(const MacroRecord& macro, std::size_t index, bool detail) {
-    JsonObject json = CommonJson(macro, index);
-    json.Add("macro_name", Utf16ToUtf8(ReadName(macro.macro_name)))
+void WriteRecordJson(JsonWriter& json, const MacroRecord& macro, std::size_t index,
+                     std::string_view folder_name, bool detail) {
+    WriteCommonJson(json, macro, index, folder_name);
+    json.Add("macro_name", NameIn(macro.macro_name))
         .Add("locked", macro.locked)
         .Add("loop_count", macro.loop_count)
         .Add("action_count", macro.action_count);
     if (detail) {
-        json.AddRaw("actions",
-                    JsonEntries(std::span(macro.actions, ValidActions(macro)), ActionJson));
+        WriteJsonEntries(json, "actions", std::span(macro.actions, ValidActions(macro)),
+                         WriteActionJson);
     }
-    return json.str();
+    json.EndObject();
 }
 
-std::string RecordJson(const GunRecord& gun, std::size_t index, bool detail) {
-    JsonObject json = CommonJson(gun, index);
-    json.Add("gun_name", Utf16ToUtf8(ReadName(gun.gun_name)))
+void WriteRecordJson(JsonWriter& json, const GunRecord& gun, std::size_t index,
+                     std::string_view folder_name, bool detail) {
+    WriteCommonJson(json, gun, index, folder_name);
+    json.Add("gun_name", NameIn(gun.gun_name))
         .Add("locked", gun.locked)
         .Add("bullet_count", gun.bullet_count)
         .Add("gun_loop_byte", gun.gun_loop_byte);
     if (detail) {
-        json.AddRaw("bullets", JsonEntries(std::span(gun.bullets, ValidBullets(gun)), BulletJson));
+        WriteJsonEntries(json, "bullets", std::span(gun.bullets, ValidBullets(gun)),
+                         WriteBulletJson);
     }
-    return json.str();
+    json.EndObject();
 }
 
 void PrintRecord(std::ostream& out, const MacroRecord& macro) {
@@ -158,11 +199,17 @@ void PrintRecord(std::ostream& out, const GunRecord& gun) {
 template <class Record>
 void PrintRecords(std::ostream& out, std::span<const Record> records, bool json) {
     if (json) {
-        std::vector<std::string> items;
+        TextBuffer text;
+        JsonWriter writer(text);
+        writer.BeginArray();
+        TextBuffer folder_name;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            items.push_back(RecordJson(records[i], i, true));
+            folder_name.Truncate(0);
+            JsonWriter(folder_name).Add({}, NameIn(records[i].folder_name));
+            WriteRecordJson(writer, records[i], i, folder_name.view(), true);
         }
-        out << JsonArray(items) << "\n";
+        writer.EndArray();
+        out << text.view() << "\n";
         return;
     }
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -3,6 +3,7 @@
 // listings, and whole records with their actions or bullets for inspect.
 // Overloaded per record type so that the listings can be written once.
 
+#include "json_writer.h"
 #include "model/gun_record.h"
 #include "model/macro_record.h"
 
@@ -17,11 +18,18 @@ namespace mousectl {
 std::string Summary(const mousecfg::MacroRecord& macro);
 // "folder Rifles" or "gun Rifles/ak: 30 bullets, loop byte 0".
 std::string Summary(const mousecfg::GunRecord& gun);
+// The same, appended to `out`.
+void AppendSummary(TextBuffer& out, const mousecfg::MacroRecord& macro);
+void AppendSummary(TextBuffer& out, const mousecfg::GunRecord& gun);
 
-// The record's fields after its library index; with `detail` also its valid
-// actions or bullets.
-std::string RecordJson(const mousecfg::MacroRecord& macro, std::size_t index, bool detail);
-std::string RecordJson(const mousecfg::GunRecord& gun, std::size_t index, bool detail);
+// The record as a JSON object: its library index and fields; with `detail`
+// also its valid actions or bullets. `folder_name` is the record's folder
+// name written as JSON already (JsonWriter::Add without a key): a listing
+// writes it once for all the records of a folder.
+void WriteRecordJson(JsonWriter& json, const mousecfg::MacroRecord& macro, std::size_t index,
+                     std::string_view folder_name, bool detail);
+void WriteRecordJson(JsonWriter& json, const mousecfg::GunRecord& gun, std::size_t index,
+                     std::string_view folder_name, bool detail);
 
 // The summary, then one indented line per valid action or bullet.
 void PrintRecord(std::ostream& out, const mousecfg::MacroRecord& macro);

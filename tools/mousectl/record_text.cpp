@@ -7,9 +7,7 @@
 #include "model/profile_defaults.h"
 #include "model/report_rate.h"
 
-#include <charconv>
 #include <cstdio>
-#include <iterator>
 #include <string_view>
 
 namespace mousectl {
@@ -52,34 +50,6 @@ std::string ColorText(std::uint32_t stored) {
 std::string SlotName(int slot) {
     const char* layer = slot < kButtonsPerLayer ? "office" : "game";
     return std::string(layer) + " " + std::to_string(slot % kButtonsPerLayer + 1);
-}
-
-JsonObject& JsonObject::AddRaw(std::string_view key, const std::string& json) {
-    AppendKey(key);
-    body_ += json;
-    return *this;
-}
-
-void JsonObject::AppendKey(std::string_view key) {
-    if (!body_.empty()) {
-        body_ += ',';
-    }
-    AppendJsonString(body_, key);
-    body_ += ':';
-}
-
-JsonObject& JsonObject::Add(std::string_view key, std::int64_t value) {
-    AppendKey(key);
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    body_.append(digits, end);
-    return *this;
-}
-
-JsonObject& JsonObject::Add(std::string_view key, std::string_view text) {
-    AppendKey(key);
-    AppendJsonString(body_, text);
-    return *this;
 }
 
 std::string ActionText(const ButtonEntry& entry) {

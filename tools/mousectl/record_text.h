@@ -16,20 +16,6 @@
 
 namespace mousectl {
 
-// A JSON object under construction; values are added in order.
-class JsonObject {
-  public:
-    JsonObject& Add(std::string_view key, std::int64_t value);
-    JsonObject& Add(std::string_view key, std::string_view text);
-    JsonObject& AddRaw(std::string_view key, const std::string& json);
-    std::string str() const { return "{" + body_ + "}"; }
-
-  private:
-    void AppendKey(std::string_view key);
-
-    std::string body_;
-};
-
 // Lower-case hex of VALUE, zero-padded to WIDTH digits ("04d9").
 std::string Hex(std::uint32_t value, int width);
 // Bytes as two-digit hex separated by spaces ("01 00 f0").

@@ -1,7 +1,5 @@
 #include "record_view.h"
 
-#include <cstdio>
-
 namespace mousectl {
 
 RecordView& RecordView::Add(Field field) {
@@ -60,14 +58,16 @@ RecordView& RecordView::Title(std::string title) {
 }
 
 std::string RecordView::Json() const {
-    std::string body;
+    TextBuffer out;
+    JsonWriter json(out);
+    json.BeginObject();
     for (const Field& field : fields_) {
-        if (field.key.empty()) {
-            continue;
+        if (!field.key.empty()) {
+            json.AddRaw(field.key, field.json);
         }
-        body += (body.empty() ? "" : ",") + JsonString(field.key) + ":" + field.json;
     }
-    return "{" + body + "}";
+    json.EndObject();
+    return out.str();
 }
 
 std::string RecordView::Line() const {
@@ -94,54 +94,6 @@ void RecordView::Print(std::ostream& out) const {
             }
         }
     }
-}
-
-std::string JsonString(std::string_view text) {
-    std::string out;
-    AppendJsonString(out, text);
-    return out;
-}
-
-// Runs of characters that need no escape are copied as they are.
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte != '"' && byte != '\\' && byte >= 0x20) {
-            continue;
-        }
-        out.append(text, run, i - run);
-        run = i + 1;
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += text[i];
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        }
-    }
-    out.append(text, run);
-    out += '"';
-}
-
-std::string JsonArray(const std::vector<std::string>& items) {
-    std::size_t size = 2 + items.size();
-    for (const std::string& item : items) {
-        size += item.size();
-    }
-    std::string out;
-    out.reserve(size);
-    out += '[';
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i != 0) {
-            out += ',';
-        }
-        out += items[i];
-    }
-    out += ']';
-    return out;
 }
 
 } // namespace mousectl

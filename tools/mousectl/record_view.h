@@ -4,6 +4,8 @@
 // reads, each under its label). A field with a key but no label is JSON only;
 // a title is text only.
 
+#include "json_writer.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -53,10 +55,5 @@ class RecordView {
     std::string title_;
     std::vector<Field> fields_;
 };
-
-std::string JsonString(std::string_view text);
-// The same, appended to `out`.
-void AppendJsonString(std::string& out, std::string_view text);
-std::string JsonArray(const std::vector<std::string>& items);
 
 } // namespace mousectl

@@ -20,12 +20,14 @@ using namespace mousecfg;
 void Show(const Args& args, const CurrentProfileLook& look, std::int32_t sensor_id) {
     const auto index = static_cast<std::size_t>(look.index.current_profile_index);
     if (args.flag("--json")) {
-        std::cout << JsonObject()
-                         .Add("profile", static_cast<std::int64_t>(index))
-                         .Add("profiles", static_cast<std::int64_t>(look.profile_count))
-                         .AddRaw("current", ProfileView(look.profile, sensor_id).Json())
-                         .str()
-                  << "\n";
+        TextBuffer out;
+        JsonWriter(out)
+            .BeginObject()
+            .Add("profile", static_cast<std::int64_t>(index))
+            .Add("profiles", static_cast<std::int64_t>(look.profile_count))
+            .AddRaw("current", ProfileView(look.profile, sensor_id).Json())
+            .EndObject();
+        std::cout << out.view() << "\n";
         return;
     }
     std::cout << "profile " << index + 1 << " of " << look.profile_count << "\n";

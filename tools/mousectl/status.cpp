@@ -77,17 +77,19 @@ void Print(const DeviceDescription& d, const StatusReport& report, bool json) {
     const std::string status =
         report.status.ok ? HexBytes(std::span(report.status.frame).subspan(1, 6)) : "unreadable";
     if (json) {
-        std::cout << JsonObject()
-                         .AddRaw("present", "true")
-                         .Add("vendor_id", Hex(d.vendor_id, 4))
-                         .Add("product_id", Hex(d.product_id, 4))
-                         .AddRaw("scrambled", d.scramble_on ? "true" : "false")
-                         .Add("firmware", FirmwareText(report.firmware))
-                         .Add("expected_firmware", ExpectedText(d))
-                         .Add("firmware_check", MatchText(report.firmware.match))
-                         .Add("status", status)
-                         .str()
-                  << "\n";
+        TextBuffer out;
+        JsonWriter(out)
+            .BeginObject()
+            .AddRaw("present", "true")
+            .Add("vendor_id", Hex(d.vendor_id, 4))
+            .Add("product_id", Hex(d.product_id, 4))
+            .AddRaw("scrambled", d.scramble_on ? "true" : "false")
+            .Add("firmware", FirmwareText(report.firmware))
+            .Add("expected_firmware", ExpectedText(d))
+            .Add("firmware_check", MatchText(report.firmware.match))
+            .Add("status", status)
+            .EndObject();
+        std::cout << out.view() << "\n";
         return;
     }
     std::cout << "device    present (" << DeviceIds(d) << ", "

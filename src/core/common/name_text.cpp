@@ -58,22 +58,23 @@ void AppendUtf16(std::u16string& out, char32_t code_point) {
     }
 }
 
-void AppendUtf8(std::string& out, char32_t code_point) {
+char* WriteCodePoint(char* out, char32_t code_point) {
     if (code_point < 0x80) {
-        out.push_back(static_cast<char>(code_point));
+        *out++ = static_cast<char>(code_point);
     } else if (code_point < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else if (code_point < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     }
+    return out;
 }
 
 // Decodes one UTF-8 sequence at `at`, advancing past it. Overlong forms,
@@ -121,8 +122,12 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
 } // namespace
 
 std::u16string ReadName(std::span<const char16_t, kNameUnits> field) {
+    return std::u16string(NameIn(field));
+}
+
+std::u16string_view NameIn(std::span<const char16_t, kNameUnits> field) {
     const auto end = std::find(field.begin(), field.begin() + kMaxNameLength, u'\0');
-    return std::u16string(field.begin(), end);
+    return std::u16string_view(field.data(), static_cast<std::size_t>(end - field.begin()));
 }
 
 void WriteName(std::span<char16_t, kNameUnits> field, std::u16string_view name) {
@@ -189,12 +194,22 @@ std::string TypedNameProblem(std::u16string_view name) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (CodePoints points(text); !points.done();) {
+    std::string out(text.size() * kUtf8BytesPerUnit, '\0');
+    out.resize(static_cast<std::size_t>(WriteUtf8(text, out.data()) - out.data()));
+    return out;
+}
+
+char* WriteUtf8(std::u16string_view text, char* out) {
+    // Most names are ASCII: their units are copied as bytes until the first
+    // one that is not.
+    std::size_t at = 0;
+    for (; at < text.size() && text[at] < 0x80; ++at) {
+        *out++ = static_cast<char>(text[at]);
+    }
+    for (CodePoints points(text.substr(at)); !points.done();) {
         const char32_t code_point = points.next();
         const bool lone = IsHighSurrogate(code_point) || IsLowSurrogate(code_point);
-        AppendUtf8(out, lone ? kReplacement : code_point);
+        out = WriteCodePoint(out, lone ? kReplacement : code_point);
     }
     return out;
 }

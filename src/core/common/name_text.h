@@ -18,6 +18,8 @@ inline constexpr int kMaxNameLength = 49; // units before the terminator
 // The name held in a field: the units before the first NUL among the first 49;
 // a field with no NUL there reads as its first 49 units.
 std::u16string ReadName(std::span<const char16_t, kNameUnits> field);
+// The same, as a view into the field.
+std::u16string_view NameIn(std::span<const char16_t, kNameUnits> field);
 
 // Stores `name` shortened to 49 units (see ShortenName) plus a terminator. The
 // units after the terminator keep what they held, as the files always had it.
@@ -31,6 +33,11 @@ std::u16string_view ShortenName(std::u16string_view name, std::size_t limit = kM
 // (bad UTF-8 sequences, unpaired surrogates) becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Utf16ToUtf8 written at `out`, which has room for kUtf8BytesPerUnit bytes
+// per unit of `text` (no unit takes more); returns the end of what was
+// written.
+inline constexpr std::size_t kUtf8BytesPerUnit = 3;
+char* WriteUtf8(std::u16string_view text, char* out);
 // The same, for text that becomes a name: nullopt when it is not UTF-8.
 std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view text);
 

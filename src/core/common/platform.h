@@ -59,6 +59,11 @@ bool ProcessRunning(long process_id);
 // writing the stores. Best effort; nothing is reported.
 void YieldToOtherThreads();
 
+// Makes the memory pages within `bytes` present and writable now, best
+// effort: writing them later then takes no page fault for each page, which
+// costs about as much as filling the page (a large output buffer).
+void MapForWriting(std::span<char> bytes);
+
 // Returns once the steady clock has reached `deadline`, never before, and
 // with as little oversleep as the system's timers allow.
 void SleepUntil(std::chrono::steady_clock::time_point deadline);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -192,6 +193,22 @@ void YieldToOtherThreads() {
     // On Linux a nice value belongs to the thread; its best-effort I/O
     // priority follows it, so the writes yield too.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+
+void MapForWriting(std::span<char> bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    // Whole pages only; a kernel without the advice (before Linux 5.14)
+    // refuses it, and the pages are then mapped as they are first written.
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t last = (start + bytes.size()) / page * page;
+    if (first < last) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)bytes;
 #endif
 }
 

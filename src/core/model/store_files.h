@@ -175,9 +175,12 @@ Status StoreFiles::VisitRecords(
     if (!file.ok()) {
         return Error{file.error()};
     }
-    constexpr std::size_t kBatch = 256 * 1024 / sizeof(Record) + 1;
-    std::vector<Record> batch(kBatch);
+    // Batches of 64 KiB stay in the cache and cost few pages to map; more
+    // reads of less are cheaper than that.
+    constexpr std::size_t kBatch = 64 * 1024 / sizeof(Record) + 1;
     const auto total = static_cast<std::size_t>(file->size() / sizeof(Record));
+    // A small store costs no more memory than it holds.
+    std::vector<Record> batch(std::min(kBatch, total));
     for (std::size_t first = 0; first < total; first += kBatch) {
         const std::size_t count = std::min(kBatch, total - first);
         const std::span bytes(reinterpret_cast<std::uint8_t*>(batch.data()),

@@ -51,6 +51,13 @@ TEST(Utf, ConvertsBothWaysAndReplacesInvalidInput) {
     EXPECT_EQ(Utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD"); // encoded surrogate
     EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD");           // cut short
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+    // Three bytes per unit are room enough; U+FFFF and an unpaired surrogate
+    // take all three.
+    const std::u16string widest = u"\uFFFF" + std::u16string(1, char16_t(0xDC00));
+    char room[2 * kUtf8BytesPerUnit + 1];
+    room[2 * kUtf8BytesPerUnit] = '#';
+    EXPECT_EQ(std::string(room, WriteUtf8(widest, room)), "\xEF\xBF\xBF\xEF\xBF\xBD");
+    EXPECT_EQ(room[2 * kUtf8BytesPerUnit], '#');
 }
 
 struct CaseRow {
