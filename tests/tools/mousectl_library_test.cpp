@@ -152,7 +152,7 @@ TEST_F(MousectlLibrary, ListingsShowEveryRecordOfOddStoresInLibraryOrder) {
                                      "4:   macro Nowhere/lost: 0 actions, loop 1 "
                                      "(its folder is not listed)\n"
                                      "5: folder LATE (1 macro)\n"
-                                     "6:   macro Spiel é😀/a\x01\uFFFD: 0 actions, loop 1\n"
+                                     "6:   macro Spiel é😀/a\uFFFD\uFFFD: 0 actions, loop 1\n"
                                      "7: folder SPIEL É😀 (1 macro)\n"
                                      "8: folder Games (2 macros)\n"
                                      "4 folders, 5 macros\n");
@@ -194,7 +194,8 @@ TEST_F(MousectlLibrary, ListingsShowEveryRecordOfOddStoresInLibraryOrder) {
 }
 
 // A listing many times larger than the room first set aside for it (names of
-// 49 characters that each take a six-byte escape) comes out whole.
+// 49 control characters, each a six-byte escape in JSON and a three-byte
+// U+FFFD in text) comes out whole.
 TEST_F(MousectlLibrary, LargeListingsComeOutWhole) {
     constexpr int kRecords = 6000;
     std::vector<MacroRecord> macros(kRecords);
@@ -208,14 +209,15 @@ TEST_F(MousectlLibrary, LargeListingsComeOutWhole) {
                    BytesFromRecords(std::span<const MacroRecord>(macros)));
 
     std::string escaped;
+    std::string replaced;
     for (int i = 0; i < kMaxNameLength; ++i) {
         escaped += "\\u0001";
+        replaced += "\uFFFD";
     }
     std::string text = "0: folder F (5999 macros)\n";
     std::string json = R"({"folders":[{"index":0,"name":"F","count":5999}],"macros":[)";
     for (int i = 1; i < kRecords; ++i) {
-        text += std::to_string(i) + ":   macro F/" + std::string(kMaxNameLength, '\x01') +
-                ": 0 actions, loop 0\n";
+        text += std::to_string(i) + ":   macro F/" + replaced + ": 0 actions, loop 0\n";
         json += std::string(i == 1 ? "" : ",") + R"({"index":)" + std::to_string(i) +
                 R"(,"folder_name":"F","is_folder":0,"macro_name":")" + escaped +
                 R"(","locked":0,"loop_count":0,"action_count":0})";

@@ -43,8 +43,18 @@ struct Command {
 
 bool RegisterCommand(const Command& command);
 
-// Prints "mousectl: <message>" to stderr and returns the failure exit code 1.
+// Every line below is one line of text that may quote names, paths or words
+// from files and from the command line: each is written printable (see
+// PrintableText), so nothing it quotes can reach the terminal as a control
+// character or start a line of its own. Multi-line output (listings, records)
+// makes its names printable as it writes them.
+
+// Prints "mousectl: <message>" to stderr.
+void Warn(const std::string& message);
+// Warn, then the failure exit code 1 to return.
 int Fail(const std::string& message);
+// Prints `line` and a line break to stdout.
+void Say(const std::string& line);
 
 } // namespace mousectl
 

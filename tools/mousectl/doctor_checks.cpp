@@ -1,6 +1,7 @@
 #include "doctor_checks.h"
 
 #include "common/atomic_file.h"
+#include "common/name_text.h"
 
 #include <algorithm>
 #include <array>
@@ -201,10 +202,12 @@ CheckResult CheckStores(const fs::path& data_folder) {
 
 std::string FormatCheck(const CheckResult& result) {
     static constexpr std::array<const char*, 3> kLevels = {"ok  ", "warn", "FAIL"};
-    std::string line =
-        std::string(kLevels[static_cast<size_t>(result.level)]) + "  " + result.text + "\n";
+    // Check texts quote what the system holds (a process's name, folders):
+    // printable, as every line mousectl writes.
+    std::string line = std::string(kLevels[static_cast<size_t>(result.level)]) + "  " +
+                       mousecfg::PrintableText(result.text) + "\n";
     if (!result.fix.empty())
-        line += "      fix: " + result.fix + "\n";
+        line += "      fix: " + mousecfg::PrintableText(result.fix) + "\n";
     return line;
 }
 

@@ -8,7 +8,6 @@
 #include "store_session.h"
 
 #include <charconv>
-#include <iostream>
 #include <string>
 
 namespace mousectl {
@@ -48,8 +47,8 @@ template <class Edit> int EditGun(const std::string& folder, const std::string& 
             return Fail(change.error());
         }
         const GunRecord& gun = session.guns.records()[*index];
-        std::cout << "gun " << Utf16ToUtf8(ReadName(gun.folder_name)) << "/"
-                  << Utf16ToUtf8(ReadName(gun.gun_name)) << ": " << line << "\n";
+        Say("gun " + Utf16ToUtf8(NameIn(gun.folder_name)) + "/" +
+            Utf16ToUtf8(NameIn(gun.gun_name)) + ": " + line);
         return SaveRefreshedProfiles(session, *change);
     });
 }

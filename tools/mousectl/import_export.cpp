@@ -52,13 +52,13 @@ int ImportLibraryFile(StoreSession& session, const fs::path& file, bool folder_f
         return Fail(change.error());
     }
     if (folder_file) {
-        std::cout << "imported " << Word<Record>() << " folder " << Text(change->folder) << " ("
-                  << change->records_added << " records from index " << *change->index << ")\n";
+        Say("imported " + Word<Record>() + " folder " + Text(change->folder) + " (" +
+            std::to_string(change->records_added) + " records from index " +
+            std::to_string(*change->index) + ")");
     } else {
-        std::cout << "imported " << Word<Record>() << " " << Text(change->folder) << "/"
-                  << Text(change->name) << " (index " << *change->index << ")"
-                  << (change->folder_added ? " in the new folder " + Text(change->folder) : "")
-                  << "\n";
+        Say("imported " + Word<Record>() + " " + Text(change->folder) + "/" + Text(change->name) +
+            " (index " + std::to_string(*change->index) + ")" +
+            (change->folder_added ? " in the new folder " + Text(change->folder) : ""));
     }
     return 0;
 }
@@ -68,8 +68,8 @@ int ImportProfileFile(StoreSession& session, const fs::path& file) {
     if (!index.ok()) {
         return Fail(index.error());
     }
-    std::cout << "imported profile " << Text(ReadName(session.loaded.profiles[*index].profile_name))
-              << " (index " << *index << ")\n";
+    Say("imported profile " + Text(NameIn(session.loaded.profiles[*index].profile_name)) +
+        " (index " + std::to_string(*index) + ")");
     return 0;
 }
 
@@ -137,7 +137,7 @@ int Export(const StoreSession& session, const std::string& file, const ExchangeF
     if (const Status status = write(*path); !status.ok()) {
         return Fail(status.error());
     }
-    std::cout << "exported to " << path->string() << "\n";
+    Say("exported to " + path->string());
     return 0;
 }
 
@@ -202,13 +202,17 @@ int RunExport(const Args& args) {
     };
     const auto form = std::find_if(std::begin(kForms), std::end(kForms),
                                    [&](const Form& f) { return what == f.what; });
-    if (form == std::end(kForms) || words.size() != form->word_count) {
-        std::string usage = "usage:";
+    if (form != std::end(kForms) && words.size() != form->word_count) {
+        return Fail(std::string("usage: mousectl ") + form->usage);
+    }
+    if (form == std::end(kForms)) {
+        // Lines of this program's own: not one line for Fail.
+        std::cerr << "mousectl: usage:";
         for (const Form& f : kForms) {
-            usage += std::string("\n  mousectl ") + f.usage;
+            std::cerr << "\n  mousectl " << f.usage;
         }
-        return Fail(form == std::end(kForms) ? usage
-                                             : std::string("usage: mousectl ") + form->usage);
+        std::cerr << "\n";
+        return 1;
     }
     if (protect && what == "profile") {
         return Fail("--protected goes with macros and guns only");

@@ -113,7 +113,11 @@ template <class Record> class LibraryListing {
     void Add(const Record& record, std::size_t index) {
         const std::size_t key = NoteFolder(record);
         if (record.is_folder != 0) {
-            folder_names_.AppendUtf8(NameIn(record.folder_name));
+            if (json_) {
+                folder_names_.AppendUtf8(NameIn(record.folder_name));
+            } else {
+                folder_names_.AppendPrintable(NameIn(record.folder_name));
+            }
             marks_.push_back({items_.size(), key, index, folder_names_.size(), true});
             listed_[key] = true;
             return;
@@ -225,7 +229,7 @@ template <class Record> class LibraryListing {
     const bool json_;
     std::size_t record_count_ = 0;
     TextBuffer items_;
-    TextBuffer folder_names_; // back to back, in UTF-8
+    TextBuffer folder_names_; // back to back, in UTF-8 (printable in the text form)
     TextBuffer folder_json_;  // the folder name of the record before, as JSON
     std::vector<Mark> marks_;
     std::unordered_map<std::u32string, std::size_t> key_ids_;
@@ -267,16 +271,16 @@ int RunAddFolder(const Args& args) {
     if (!name.ok()) {
         return Fail(name.error());
     }
-    return WithLibrary(
-        words[0], false, [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
-            auto change = library.AddFolder(*name);
-            if (!change.ok()) {
-                return Fail(change.error());
-            }
-            std::cout << "added " << Word<Record>() << " folder " << Text(change->folder)
-                      << " (index " << *change->index << ")\n";
-            return 0;
-        });
+    return WithLibrary(words[0], false,
+                       [&]<class Record>(FolderLibrary<Record>& library, StoreSession&) {
+                           auto change = library.AddFolder(*name);
+                           if (!change.ok()) {
+                               return Fail(change.error());
+                           }
+                           Say("added " + Word<Record>() + " folder " + Text(change->folder) +
+                               " (index " + std::to_string(*change->index) + ")");
+                           return 0;
+                       });
 }
 
 int RunAdd(const Args& args) {
@@ -294,8 +298,8 @@ int RunAdd(const Args& args) {
                            if (!change.ok()) {
                                return Fail(change.error());
                            }
-                           std::cout << "added " << ItemText<Record>(*change) << " (index "
-                                     << *change->index << ")\n";
+                           Say("added " + ItemText<Record>(*change) + " (index " +
+                               std::to_string(*change->index) + ")");
                            return 0;
                        });
 }
@@ -323,8 +327,8 @@ int RunDelete(const Args& args) {
                 if (!change.ok()) {
                     return Fail(change.error());
                 }
-                std::cout << "deleted " << Word<Record>() << " folder " << Text(change->folder)
-                          << " (" << change->records_removed << " records)\n";
+                Say("deleted " + Word<Record>() + " folder " + Text(change->folder) + " (" +
+                    std::to_string(change->records_removed) + " records)");
                 return 0;
             }
             auto index = FindItem(library, words[1], words[2]);
@@ -335,7 +339,7 @@ int RunDelete(const Args& args) {
             if (!change.ok()) {
                 return Fail(change.error());
             }
-            std::cout << "deleted " << ItemText<Record>(*change) << " (index " << *index << ")\n";
+            Say("deleted " + ItemText<Record>(*change) + " (index " + std::to_string(*index) + ")");
             return 0;
         });
 }
@@ -374,15 +378,15 @@ int RunRename(const Args& args) {
                 // asked unless the spelling is already the same.
                 const std::string now = Text(words.size() == 3 ? change->folder : change->name);
                 if (now == Text(new_name)) {
-                    std::cout << "nothing to do: the name is " << now << " already\n";
+                    Say("nothing to do: the name is " + now + " already");
                     return 0;
                 }
                 return Fail("letter case alone is not changed (names compare ignoring case); "
                             "the name stays " +
                             now);
             }
-            std::cout << "renamed " << before << " to "
-                      << Text(words.size() == 3 ? change->folder : change->name) << "\n";
+            Say("renamed " + before + " to " +
+                Text(words.size() == 3 ? change->folder : change->name));
             return SaveRefreshedProfiles(session, *change);
         });
 }

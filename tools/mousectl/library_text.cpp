@@ -33,20 +33,21 @@ void AppendCount(TextBuffer& out, int count, int room, std::string_view unit) {
     }
 }
 
-// "folder NAME", or "KIND FOLDER/NAME: " before an item's counts.
+// "folder NAME", or "KIND FOLDER/NAME: " before an item's counts; the names
+// printable.
 template <class Record>
 void AppendTitle(TextBuffer& out, const Record& record, std::string_view kind,
                  std::span<const char16_t, kNameUnits> item_name) {
     if (record.is_folder != 0) {
         out += "folder ";
-        out.AppendUtf8(NameIn(record.folder_name));
+        out.AppendPrintable(NameIn(record.folder_name));
         return;
     }
     out += kind;
     out += ' ';
-    out.AppendUtf8(NameIn(record.folder_name));
+    out.AppendPrintable(NameIn(record.folder_name));
     out += '/';
-    out.AppendUtf8(NameIn(item_name));
+    out.AppendPrintable(NameIn(item_name));
     out += ": ";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Text and JSON for macro and gun records: one-line summaries for the library
 // listings, and whole records with their actions or bullets for inspect.
-// Overloaded per record type so that the listings can be written once.
+// Overloaded per record type so that the listings can be written once. Names
+// in the text are printable (see PrintableText); JSON has them exactly.
 
 #include "json_writer.h"
 #include "model/gun_record.h"

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <string>
 
 namespace mousectl {
@@ -78,8 +77,8 @@ int EditMacro(const std::string& folder, const std::string& name, const MacroEdi
         if (!change.ok()) {
             return Fail(change.error());
         }
-        std::cout << "macro " << Utf16ToUtf8(change->folder) << "/" << Utf16ToUtf8(change->name)
-                  << ": " << *line << "\n";
+        Say("macro " + Utf16ToUtf8(change->folder) + "/" + Utf16ToUtf8(change->name) + ": " +
+            *line);
         return SaveRefreshedProfiles(session, *change);
     });
 }

@@ -1,4 +1,5 @@
 #include "command.h"
+#include "common/name_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,9 +112,18 @@ bool RegisterCommand(const Command& command) {
     return true;
 }
 
+void Warn(const std::string& message) {
+    const std::string line = "mousectl: " + mousecfg::PrintableText(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "mousectl: %s\n", message.c_str());
+    Warn(message);
     return 1;
+}
+
+void Say(const std::string& line) {
+    std::cout << mousecfg::PrintableText(line) << '\n';
 }
 
 } // namespace mousectl
@@ -132,7 +142,8 @@ int main(int argc, char** argv) {
     const auto found =
         Commands().find(two_words ? std::string(argv[1]) + " " + argv[2] : std::string(argv[1]));
     if (found == Commands().end()) {
-        std::fprintf(stderr, "mousectl: unknown command '%s'\n\n", argv[1]);
+        Warn("unknown command '" + std::string(argv[1]) + "'");
+        std::fputc('\n', stderr);
         PrintUsage(stderr);
         return 2;
     }
@@ -142,8 +153,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const auto unknown = UnknownOption(found->second, words)) {
-        std::fprintf(stderr, "mousectl: %s does not take the option '%s'\nusage: mousectl %s\n",
-                     found->second.name, unknown->c_str(), found->second.usage);
+        Warn(std::string(found->second.name) + " does not take the option '" + *unknown + "'");
+        std::fprintf(stderr, "usage: mousectl %s\n", found->second.usage);
         return 1;
     }
     return found->second.run(Args(std::move(words)));

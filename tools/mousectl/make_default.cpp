@@ -10,7 +10,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <iostream>
 #include <string>
 
 namespace mousectl {
@@ -47,7 +46,7 @@ int RunMakeDefault(const Args& args) {
     if (Status saved = SaveFileAtomically(*output, bytes); !saved.ok()) {
         return Fail(saved.error());
     }
-    std::cout << "wrote the default profile for sensor " << sensor << " to " << *output << "\n";
+    Say("wrote the default profile for sensor " + std::to_string(sensor) + " to " + *output);
     return 0;
 }
 

@@ -1,7 +1,6 @@
 #include "profile_edit.h"
 
 #include <charconv>
-#include <iostream>
 
 namespace mousectl {
 
@@ -42,7 +41,7 @@ int EditProfile(const Args& args, const ProfileEdit& edit) {
         profiles[*index] = edited;
         if (Status saved = session.store.SaveProfiles(profiles); !saved)
             return Fail(saved.error());
-        std::cout << *line << "\n";
+        Say(*line);
         return 0;
     });
 }

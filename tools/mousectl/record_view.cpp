@@ -1,6 +1,10 @@
 #include "record_view.h"
 
+#include "common/name_text.h"
+
 namespace mousectl {
+
+using mousecfg::PrintableText;
 
 RecordView& RecordView::Add(Field field) {
     fields_.push_back(std::move(field));
@@ -77,7 +81,7 @@ std::string RecordView::Line() const {
             parts += (parts.empty() ? "" : ", ") + field.label + " " + field.text;
         }
     }
-    return title_.empty() ? parts : title_ + ": " + parts;
+    return PrintableText(title_.empty() ? parts : title_ + ": " + parts);
 }
 
 void RecordView::Print(std::ostream& out) const {
@@ -86,7 +90,7 @@ void RecordView::Print(std::ostream& out) const {
             continue;
         }
         if (field.items.empty()) {
-            out << field.label << ": " << field.text << "\n";
+            out << field.label << ": " << PrintableText(field.text) << "\n";
         } else {
             out << field.label << ":\n";
             for (const RecordView& item : field.items) {

@@ -2,7 +2,8 @@
 // A record as mousectl shows it, described once and written either way: as
 // JSON (every field under its key) or as readable text (the fields a person
 // reads, each under its label). A field with a key but no label is JSON only;
-// a title is text only.
+// a title is text only. The text form is printable: a control character in
+// a value (a name from a file) shows as U+FFFD; JSON escapes it.
 
 #include "json_writer.h"
 
@@ -37,7 +38,8 @@ class RecordView {
 
     std::string Json() const;
     // One "label: text" line per labelled field; a list of records as its
-    // label, then one indented line per record.
+    // label, then one indented line per record. Labels are words of this
+    // program's own; the texts are written printable (see PrintableText).
     void Print(std::ostream& out) const;
 
   private:

@@ -44,7 +44,7 @@ int RunShow(const Args& args) {
     const std::int32_t sensor_id = LoadDeviceDescription().sensor_id;
     const CurrentProfileLook look = StoreFiles().LookAtCurrentProfile(sensor_id, u"Profile");
     for (const std::string& problem : look.problems) {
-        std::cerr << "mousectl: " << problem << "\n";
+        Warn(problem);
     }
     Show(args, look, sensor_id);
     return look.problems.empty() ? 0 : 1;

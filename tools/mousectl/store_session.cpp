@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <string_view>
 
 namespace mousectl {
@@ -64,7 +63,7 @@ std::unique_ptr<StoreSession> OpenStores(StoreUse use, const StoreParts& parts) 
         }
     }
     for (const std::string& problem : session->loaded.problems) {
-        std::cerr << "mousectl: " << problem << "\n";
+        Warn(problem);
     }
     return session;
 }

@@ -50,6 +50,11 @@ class TextBuffer {
     void AppendUtf8(std::u16string_view text) {
         end_ = mousecfg::WriteUtf8(text, Room(text.size() * mousecfg::kUtf8BytesPerUnit));
     }
+    // The same for plain text output: control characters as U+FFFD (see
+    // PrintableText).
+    void AppendPrintable(std::u16string_view text) {
+        end_ = mousecfg::WritePrintableUtf8(text, Room(text.size() * mousecfg::kUtf8BytesPerUnit));
+    }
 
     // Room for `size` bytes in all, made at once.
     void Reserve(std::size_t size);

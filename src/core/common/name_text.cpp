@@ -119,6 +119,33 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
     return code_point;
 }
 
+// U+FFFD in place of every control character.
+char32_t Printable(char32_t code_point) {
+    const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+    return control ? kReplacement : code_point;
+}
+
+// WriteUtf8, with every control character replaced when `kPrintable`.
+template <bool kPrintable> char* WriteUtf8As(std::u16string_view text, char* out) {
+    // Most names are ASCII: their units are copied as bytes until the first
+    // one that is not (or, for printing, is a control character).
+    const auto plain = [](char16_t unit) {
+        return kPrintable ? unit >= 0x20 && unit < 0x7F : unit < 0x80;
+    };
+    std::size_t at = 0;
+    for (; at < text.size() && plain(text[at]); ++at) {
+        *out++ = static_cast<char>(text[at]);
+    }
+    for (CodePoints points(text.substr(at)); !points.done();) {
+        char32_t code_point = points.next();
+        if (IsHighSurrogate(code_point) || IsLowSurrogate(code_point)) {
+            code_point = kReplacement; // unpaired
+        }
+        out = WriteCodePoint(out, kPrintable ? Printable(code_point) : code_point);
+    }
+    return out;
+}
+
 } // namespace
 
 std::u16string ReadName(std::span<const char16_t, kNameUnits> field) {
@@ -200,17 +227,31 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 }
 
 char* WriteUtf8(std::u16string_view text, char* out) {
-    // Most names are ASCII: their units are copied as bytes until the first
-    // one that is not.
-    std::size_t at = 0;
-    for (; at < text.size() && text[at] < 0x80; ++at) {
-        *out++ = static_cast<char>(text[at]);
+    return WriteUtf8As<false>(text, out);
+}
+
+char* WritePrintableUtf8(std::u16string_view text, char* out) {
+    return WriteUtf8As<true>(text, out);
+}
+
+std::string PrintableText(std::u16string_view text) {
+    std::string out(text.size() * kUtf8BytesPerUnit, '\0');
+    out.resize(static_cast<std::size_t>(WritePrintableUtf8(text, out.data()) - out.data()));
+    return out;
+}
+
+std::string PrintableText(std::string_view utf8) {
+    const auto plain = [](char c) { return c >= 0x20 && c < 0x7F; };
+    if (std::all_of(utf8.begin(), utf8.end(), plain)) {
+        return std::string(utf8);
     }
-    for (CodePoints points(text.substr(at)); !points.done();) {
-        const char32_t code_point = points.next();
-        const bool lone = IsHighSurrogate(code_point) || IsLowSurrogate(code_point);
-        out = WriteCodePoint(out, lone ? kReplacement : code_point);
+    // A bad byte gives one U+FFFD (three bytes): room for three per byte.
+    std::string out(utf8.size() * 3, '\0');
+    char* end = out.data();
+    for (std::size_t at = 0; at < utf8.size();) {
+        end = WriteCodePoint(end, Printable(DecodeUtf8(utf8, at)));
     }
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 

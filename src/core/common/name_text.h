@@ -41,6 +41,17 @@ char* WriteUtf8(std::u16string_view text, char* out);
 // The same, for text that becomes a name: nullopt when it is not UTF-8.
 std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view text);
 
+// Text for a terminal: a name read from a file, or a message quoting one, may
+// hold anything, and a control character sent to a terminal moves the cursor,
+// recolours, rings the bell or starts a line the program never wrote. These
+// write the text as UTF-8 with every control character (see
+// IsControlCharacter) and every invalid sequence as U+FFFD; other text comes
+// out exactly as Utf16ToUtf8 writes it (or, for UTF-8, as it was).
+std::string PrintableText(std::u16string_view text);
+std::string PrintableText(std::string_view utf8);
+// PrintableText written at `out`, with the room WriteUtf8 needs.
+char* WritePrintableUtf8(std::u16string_view text, char* out);
+
 // Characters a name never holds: the C0 and C1 control characters and DEL. A
 // tab or a line break in a name would break every list it appears in.
 bool IsControlCharacter(char16_t unit);

@@ -60,6 +60,40 @@ TEST(Utf, ConvertsBothWaysAndReplacesInvalidInput) {
     EXPECT_EQ(room[2 * kUtf8BytesPerUnit], '#');
 }
 
+// What a terminal is given of a name: every control character (C0, DEL, C1)
+// and every invalid sequence as U+FFFD, the rest exactly as it was, from
+// UTF-16 and from UTF-8 alike.
+TEST(PrintableText, ReplacesControlCharactersAndNothingElse) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Row {
+        std::u16string name;
+        std::string printed;
+    };
+    const Row rows[] = {
+        {u"Reload", "Reload"},
+        {u"Zo\u00EB \u20AC \U00010400 \uFFFD", "Zo\xC3\xAB \xE2\x82\xAC \xF0\x90\x90\x80 " + fffd},
+        {u"\x1B[31mred", fffd + "[31mred"},
+        {u"bell\a", "bell" + fffd},
+        {u"a\rb\nc\td\bX", "a" + fffd + "b" + fffd + "c" + fffd + "d" + fffd + "X"},
+        {std::u16string(1, u'\0') + u"\x7F\x80\x9B\x9F\xA0",
+         fffd + fffd + fffd + fffd + fffd + "\xC2\xA0"},
+        {u"x" + std::u16string(1, char16_t(0xD800)), "x" + fffd}, // unpaired surrogate
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PrintableText(row.name), row.printed);
+        EXPECT_EQ(PrintableText(std::string_view(Utf16ToUtf8(row.name))), row.printed);
+        // Room as for WriteUtf8: three bytes per unit, never more.
+        std::string room(row.name.size() * kUtf8BytesPerUnit + 1, '#');
+        char* const end = WritePrintableUtf8(row.name, room.data());
+        EXPECT_EQ(std::string(room.data(), end), row.printed);
+        EXPECT_EQ(room.back(), '#');
+    }
+    // UTF-8 that is not: each bad byte once.
+    EXPECT_EQ(PrintableText(std::string_view("a\x9B"
+                                             "b\xC2")),
+              "a" + fffd + "b" + fffd);
+}
+
 struct CaseRow {
     std::u16string a;
     std::u16string b;
