@@ -90,5 +90,14 @@ TEST_F(MousectlDoctor, EachFaultGetsItsLineAndItsFix) {
                                       "' /etc/udev/rules.d/ && sudo udevadm control --reload"));
 }
 
+// A process names itself: its name reaches the terminal only as text.
+TEST_F(MousectlDoctor, AProcessNameCannotSendControlCharacters) {
+    root_.Write("proc/4243/comm", "\x1B]0;title\x07tool\n");
+    fs::create_directories(root_.path() / "proc/4243/fd");
+    fs::create_symlink("/dev/hidraw3", root_.path() / "proc/4243/fd/3");
+    EXPECT_TRUE(Has(Doctor().out, "warn  another program has the mouse open: \uFFFD]0;title"
+                                  "\uFFFDtool (process 4243) has /dev/hidraw3 open\n"));
+}
+
 } // namespace
 } // namespace mousecfg::testing

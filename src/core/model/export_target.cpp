@@ -25,7 +25,7 @@ std::string LowerExtension(const std::filesystem::path& file) {
 
 bool ReservedInFileNames(char16_t unit) {
     constexpr std::u16string_view kReserved = u"/\\:*?\"<>|";
-    return unit < 0x20 || unit == 0x7F || kReserved.find(unit) != std::u16string_view::npos;
+    return IsControlCharacter(unit) || kReserved.find(unit) != std::u16string_view::npos;
 }
 
 } // namespace

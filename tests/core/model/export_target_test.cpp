@@ -42,6 +42,10 @@ TEST_F(ExportTargetTest, NamesTheFileOrRefusesIt) {
         {"mine.txt", u"Game", "mine.txt"},
         {"out", u"Game", "out/Game.pbin"},
         {"out", u"a/b\\c\n", "out/a_b_c_.pbin"},
+        {"out",
+         u"\x1B[1m\x7F\x9B"
+         u"2J\xA0",
+         "out/_[1m__2J\u00A0.pbin"}, // C0, DEL and C1 alike; U+00A0 is no control
         {"out", u"", "out/unnamed.pbin"},
         {"out", u"..", "out/unnamed.pbin"},
         {"mine.mbin", u"Game", nullptr, "a .mbin file holds something else; use .pbin"},
