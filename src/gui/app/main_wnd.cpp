@@ -728,7 +728,8 @@ bool CMainWnd::OnShowDpi(const WindowMessage& message) {
 
 // The overlay is made once, hidden, when the program is first idle, and then
 // only shown and hidden: a press of the mouse's DPI button never waits for a
-// window to be built.
+// window to be built. Its styles and its window on the desktop follow once
+// the start is over.
 void CMainWnd::PrepareDpiOverlay() {
     if (dpi_msg_ || ended_)
         return;
@@ -739,6 +740,11 @@ void CMainWnd::PrepareDpiOverlay() {
         return;
     }
     dpi_msg_ = overlay;
+    constexpr int kAfterStartMs = 3000;
+    QTimer::singleShot(kAfterStartMs, overlay, [overlay] {
+        overlay->ensurePolished();
+        overlay->winId();
+    });
 }
 
 CDPIMsg* CMainWnd::DpiOverlay() const {
