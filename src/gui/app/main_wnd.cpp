@@ -214,6 +214,8 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: device library %s\r\n", device_->library().present() ? "bound" : "absent");
     OpenDevice();
     QTimer::singleShot(0, this, &CMainWnd::PrepareDpiOverlay);
+    constexpr int kAfterStartMs = 3000;
+    QTimer::singleShot(kAfterStartMs, this, &CMainWnd::PrepareWindows);
 }
 
 void CMainWnd::LoadIcon() {
@@ -728,8 +730,7 @@ bool CMainWnd::OnShowDpi(const WindowMessage& message) {
 
 // The overlay is made once, hidden, when the program is first idle, and then
 // only shown and hidden: a press of the mouse's DPI button never waits for a
-// window to be built. Its styles and its window on the desktop follow once
-// the start is over.
+// window to be built.
 void CMainWnd::PrepareDpiOverlay() {
     if (dpi_msg_ || ended_)
         return;
@@ -740,11 +741,19 @@ void CMainWnd::PrepareDpiOverlay() {
         return;
     }
     dpi_msg_ = overlay;
-    constexpr int kAfterStartMs = 3000;
-    QTimer::singleShot(kAfterStartMs, overlay, [overlay] {
-        overlay->ensurePolished();
-        overlay->winId();
-    });
+}
+
+// Once the start is over, the overlay gets its styles and its window on the
+// desktop, and the message box the window's questions use is built: neither
+// the first DPI change nor the first question waits for that.
+void CMainWnd::PrepareWindows() {
+    if (ended_)
+        return;
+    if (dpi_msg_) {
+        dpi_msg_->ensurePolished();
+        dpi_msg_->winId();
+    }
+    CMsgWnd::Prepare(this);
 }
 
 CDPIMsg* CMainWnd::DpiOverlay() const {

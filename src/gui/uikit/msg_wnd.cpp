@@ -95,6 +95,19 @@ CMsgWnd* CMsgWnd::KeptBoxOf(QWidget* owner) {
     return nullptr;
 }
 
+void CMsgWnd::Prepare(QWidget* owner) {
+    if (!owner || KeptBoxOf(owner))
+        return;
+    auto box = std::make_unique<CMsgWnd>(owner);
+    if (Status created = box->Create(QStringLiteral("MsgWnd")); !created) {
+        DebugTrace("%s\r\n", created.error().c_str());
+        return;
+    }
+    box->ensurePolished();
+    box->winId();
+    box.release()->kept_ = true; // the owner's
+}
+
 bool CMsgWnd::BuiltFromWhatIsInForce() const {
     return built_from_skins_ == SkinFolders() && built_in_language_ == LanguageGeneration();
 }

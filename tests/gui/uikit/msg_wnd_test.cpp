@@ -146,13 +146,14 @@ TEST(MsgWnd, NamesTheThingAndAnswersTheKeyboard) {
     }
 }
 
-// Messages one after the other to the same owner each look as if the box were
-// built for them alone: the confirming verb, Cancel, the default button and
-// the focus from one never carry over to the next, and a box built under
-// another language is not shown again.
+// Messages one after the other to the same owner, the first to a box prepared
+// ahead, each look as if the box were built for them alone: the confirming
+// verb, Cancel, the default button and the focus from one never carry over to
+// the next, and a box built under another language is not shown again.
 TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
     testing::UseTestSkins();
     QWidget owner;
+    CMsgWnd::Prepare(&owner);
     struct Step {
         const char* what;
         const char* language; // MOUSECFG_LANG for this step
