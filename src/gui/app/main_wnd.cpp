@@ -744,16 +744,21 @@ void CMainWnd::PrepareDpiOverlay() {
 }
 
 // Once the start is over, the overlay gets its styles and its window on the
-// desktop, and the message box the window's questions use is built: neither
-// the first DPI change nor the first question waits for that.
+// desktop, and the message box the window's questions use is made: neither
+// the first DPI change nor the first question waits for that. One step per
+// turn of the event loop, so none holds the window up for long.
 void CMainWnd::PrepareWindows() {
     if (ended_)
         return;
-    if (dpi_msg_) {
+    bool more = true;
+    if (dpi_msg_ && !dpi_msg_->testAttribute(Qt::WA_WState_Polished))
         dpi_msg_->ensurePolished();
+    else if (dpi_msg_ && !dpi_msg_->testAttribute(Qt::WA_WState_Created))
         dpi_msg_->winId();
-    }
-    CMsgWnd::Prepare(this);
+    else
+        more = CMsgWnd::PrepareStep(this);
+    if (more)
+        QTimer::singleShot(0, this, &CMainWnd::PrepareWindows);
 }
 
 CDPIMsg* CMainWnd::DpiOverlay() const {

@@ -95,17 +95,28 @@ CMsgWnd* CMsgWnd::KeptBoxOf(QWidget* owner) {
     return nullptr;
 }
 
-void CMsgWnd::Prepare(QWidget* owner) {
-    if (!owner || KeptBoxOf(owner))
-        return;
-    auto box = std::make_unique<CMsgWnd>(owner);
-    if (Status created = box->Create(QStringLiteral("MsgWnd")); !created) {
-        DebugTrace("%s\r\n", created.error().c_str());
-        return;
+bool CMsgWnd::PrepareStep(QWidget* owner) {
+    if (!owner)
+        return false;
+    CMsgWnd* box = KeptBoxOf(owner);
+    if (!box) {
+        auto made = std::make_unique<CMsgWnd>(owner);
+        if (Status created = made->Create(QStringLiteral("MsgWnd")); !created) {
+            DebugTrace("%s\r\n", created.error().c_str());
+            return false;
+        }
+        made.release()->kept_ = true; // the owner's
+        return true;
     }
-    box->ensurePolished();
-    box->winId();
-    box.release()->kept_ = true; // the owner's
+    if (!box->testAttribute(Qt::WA_WState_Polished)) {
+        box->ensurePolished();
+        return true;
+    }
+    if (!box->testAttribute(Qt::WA_WState_Created)) {
+        box->winId();
+        return true;
+    }
+    return false;
 }
 
 bool CMsgWnd::BuiltFromWhatIsInForce() const {

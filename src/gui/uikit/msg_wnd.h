@@ -53,9 +53,10 @@ class CMsgWnd : public WindowImplBase {
     // A message the user only acknowledges: the box without "cancel_btn".
     static void Inform(QWidget* owner, const MessageText& message);
     static void Inform(QWidget* owner, const QString& title_key, const QString& message_key);
-    // Builds the box `owner`'s messages will use, ready to show (styles and
-    // its window on the desktop made), ahead of the first message.
-    static void Prepare(QWidget* owner);
+    // Makes the box `owner`'s messages will use ready ahead of the first
+    // one, a step at a time (its skin, its styles, its window on the
+    // desktop): each call takes the next step. False once it is ready.
+    static bool PrepareStep(QWidget* owner);
     static bool NoDeviceMessageOpen();
 
     QAccessible::Role AccessibleRole() const override { return QAccessible::AlertMessage; }

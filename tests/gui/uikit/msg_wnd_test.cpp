@@ -153,7 +153,10 @@ TEST(MsgWnd, NamesTheThingAndAnswersTheKeyboard) {
 TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
     testing::UseTestSkins();
     QWidget owner;
-    CMsgWnd::Prepare(&owner);
+    int prepared = 0;
+    while (CMsgWnd::PrepareStep(&owner) && ++prepared < 10) {
+    }
+    EXPECT_LT(prepared, 10) << "preparing comes to an end";
     struct Step {
         const char* what;
         const char* language; // MOUSECFG_LANG for this step
