@@ -54,9 +54,14 @@ void CMsgWnd::ShowMessage() {
         ok->setDefault(cancel_first ? false : ok_default_);
     if (cancel)
         cancel->setDefault(cancel_first ? true : cancel_default_);
-    // The focus goes where a new box puts it (see ShowModal).
+    // The focus goes where a new box puts it (see ShowModal), and no button
+    // still looks as if the pointer were on it, as it was when the box went:
+    // the desktop tells of the pointer again once the box is shown.
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->setAttribute(Qt::WA_UnderMouse, false);
+    setAttribute(Qt::WA_UnderMouse, false);
 }
 
 void CMsgWnd::OnClick(const Notification& notification) {

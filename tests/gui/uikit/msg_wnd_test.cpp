@@ -148,8 +148,9 @@ TEST(MsgWnd, NamesTheThingAndAnswersTheKeyboard) {
 
 // Messages one after the other to the same owner, the first to a box prepared
 // ahead, each look as if the box were built for them alone: the confirming
-// verb, Cancel, the default button and the focus from one never carry over to
-// the next, and a box built under another language is not shown again.
+// verb, Cancel, the default button, the focus and the button the pointer was
+// on from one never carry over to the next, and a box built under another
+// language is not shown again.
 TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
     testing::UseTestSkins();
     QWidget owner;
@@ -162,8 +163,8 @@ TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
         const char* language; // MOUSECFG_LANG for this step
         MessageText message;
         bool inform_only;
-        Qt::Key key;
-        int result; // of a question
+        Qt::Key key; // Qt::Key_unknown: the pointer clicks OK
+        int result;  // of a question
         const char* ok_text;
         const char* cancel_text; // empty: no Cancel shown
         const char* focused;
@@ -177,7 +178,7 @@ TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
     const Step steps[] = {
         {"a question that destroys", "", destroy, false, Qt::Key_Return, 0, "Delete", "Cancel",
          "cancel_btn"},
-        {"a plain question", "", plain, false, Qt::Key_Return, 1, "OK", "Cancel", "ok_btn"},
+        {"a plain question", "", plain, false, Qt::Key_unknown, 1, "OK", "Cancel", "ok_btn"},
         {"a message told", "", plain, true, Qt::Key_Return, 1, "OK", "", "ok_btn"},
         {"a question again", "", plain, false, Qt::Key_Escape, 0, "OK", "Cancel", "ok_btn"},
         {"in another language", "de", destroy, false, Qt::Key_Escape, 0, "Löschen", "Abbrechen",
@@ -189,7 +190,7 @@ TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
         if (*step.language) {
             ASSERT_TRUE(LoadLanguage(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language")).ok());
         }
-        QString ok_text, cancel_text, focused;
+        QString ok_text, cancel_text, focused, pointed_at;
         QTimer::singleShot(0, [&] {
             CMsgWnd* box = nullptr;
             ASSERT_TRUE(testing::WaitFor([&] {
@@ -202,7 +203,16 @@ TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
             QWidget* cancel = box->FindControl(QStringLiteral("cancel_btn"));
             cancel_text = cancel && cancel->isVisible() ? ControlText(cancel) : QString();
             focused = box->focusWidget() ? box->focusWidget()->objectName() : QString();
-            QTest::keyClick(box->focusWidget(), step.key);
+            for (QWidget* w : box->findChildren<QWidget*>())
+                if (w->testAttribute(Qt::WA_UnderMouse))
+                    pointed_at += w->objectName() + u' ';
+            if (step.key != Qt::Key_unknown) {
+                QTest::keyClick(box->focusWidget(), step.key);
+                return;
+            }
+            QWidget* ok = box->FindControl(QStringLiteral("ok_btn"));
+            ok->setAttribute(Qt::WA_UnderMouse); // as the desktop's pointer entering it does
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         if (step.inform_only)
             CMsgWnd::Inform(&owner, step.message);
@@ -211,6 +221,7 @@ TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
         EXPECT_EQ(ok_text, QString::fromUtf8(step.ok_text));
         EXPECT_EQ(cancel_text, QString::fromUtf8(step.cancel_text));
         EXPECT_EQ(focused, QLatin1String(step.focused));
+        EXPECT_EQ(pointed_at.toStdString(), "") << "the pointer is on none of them";
     }
     testing::UseTestSkins();
 }
