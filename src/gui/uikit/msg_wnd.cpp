@@ -4,6 +4,7 @@
 #include "uikit/language.h"
 #include "uikit/skin_loader.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 
@@ -159,9 +160,12 @@ int CMsgWnd::Run(QWidget* owner, const MessageText& message, bool cover_owner, b
     }
     if (guarded)
         g_no_device_open = true;
+    const QPointer<CMsgWnd> alive(box);
     const int result = box->ShowModal(cover_owner);
     if (guarded)
         g_no_device_open = false;
+    if (!alive)
+        (void)temporary.release(); // went with its owner meanwhile
     return result;
 }
 

@@ -226,5 +226,20 @@ TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
     testing::UseTestSkins();
 }
 
+// An owner that goes while its boxes are up (its kept one and one of a second
+// question asked meanwhile) takes them along: both questions end unconfirmed.
+TEST(MsgWnd, AnOwnerGoingEndsItsQuestions) {
+    testing::UseTestSkins();
+    const MessageText question{QLatin1String(kWarningTitleKey), QStringLiteral("save_failed_text")};
+    auto* owner = new QWidget;
+    int second = 99;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { delete owner; });
+        second = CMsgWnd::MessageBox(owner, question);
+    });
+    EXPECT_EQ(CMsgWnd::MessageBox(owner, question), 0);
+    EXPECT_EQ(second, 0);
+}
+
 } // namespace
 } // namespace mousecfg
