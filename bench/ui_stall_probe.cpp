@@ -7,7 +7,9 @@
 // measurement to the file named by UI_STALL_REPORT: calls, median, 99th
 // percentile and worst lateness in milliseconds on the first line, then every
 // call late by 1 ms or more, worst first, each with its time in seconds since
-// the measurement started.
+// the measurement started and how long the UI thread ran meanwhile (the
+// processor time it used: a stall it did not run through is the machine's,
+// other programs taking the processors, not the program's).
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -17,7 +19,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -35,9 +39,12 @@ extern "C" void OnReport(int) {
     report_requests.fetch_add(1);
 }
 
+// Loaded before the program's main(): the thread constructing the probe is
+// the one that runs the program's event loop.
 class Probe {
   public:
     Probe() {
+        pthread_getcpuclockid(pthread_self(), &ui_thread_clock_);
         std::signal(SIGUSR1, OnStart);
         std::signal(SIGUSR2, OnReport);
         std::thread([this] { Run(); }).detach();
@@ -52,8 +59,7 @@ class Probe {
             if (const int now = start_requests.load(); now != started) {
                 started = now;
                 const std::lock_guard lock(mutex_);
-                lateness_ms_.clear();
-                at_s_.clear();
+                calls_.clear();
                 start_ = Clock::now();
                 measuring_ = true;
             }
@@ -66,15 +72,17 @@ class Probe {
                 continue;
             }
             const Clock::time_point posted = Clock::now();
+            const double ran_before = UiThreadMs();
             QMetaObject::invokeMethod(
                 app,
-                [this, posted] {
+                [this, posted, ran_before] {
                     const double late =
                         std::chrono::duration<double, std::milli>(Clock::now() - posted).count();
+                    const double ran = UiThreadMs() - ran_before;
                     {
                         const std::lock_guard lock(mutex_);
-                        lateness_ms_.push_back(late);
-                        at_s_.push_back(std::chrono::duration<double>(posted - start_).count());
+                        calls_.push_back(
+                            {late, std::chrono::duration<double>(posted - start_).count(), ran});
                     }
                     pending_ = false;
                 },
@@ -82,37 +90,52 @@ class Probe {
         }
     }
 
+    // Processor time the UI thread has used, in milliseconds.
+    double UiThreadMs() const {
+        timespec used{};
+        clock_gettime(ui_thread_clock_, &used);
+        return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
+    }
+
     void Report() {
-        std::vector<double> late;
-        std::vector<std::pair<double, double>> worst; // lateness, when
+        std::vector<Call> calls;
         {
             const std::lock_guard lock(mutex_);
-            late = lateness_ms_;
-            for (std::size_t i = 0; i < late.size(); ++i) {
-                worst.emplace_back(late[i], at_s_[i]);
-            }
+            calls = calls_;
+        }
+        std::vector<double> late;
+        for (const Call& call : calls) {
+            late.push_back(call.late_ms);
         }
         std::sort(late.begin(), late.end());
-        std::sort(worst.rbegin(), worst.rend());
-        worst.erase(std::find_if(worst.begin(), worst.end(),
-                                 [](const auto& stall) { return stall.first < 1.0; }),
-                    worst.end());
+        std::sort(calls.begin(), calls.end(),
+                  [](const Call& a, const Call& b) { return a.late_ms > b.late_ms; });
+        calls.erase(std::find_if(calls.begin(), calls.end(),
+                                 [](const Call& call) { return call.late_ms < 1.0; }),
+                    calls.end());
         const auto at = [&](double share) {
             return late.empty() ? 0.0 : late[static_cast<std::size_t>(share * (late.size() - 1))];
         };
         const char* path = std::getenv("UI_STALL_REPORT");
         if (std::FILE* out = std::fopen(path != nullptr ? path : "ui_stall_report", "w")) {
             std::fprintf(out, "%zu %.2f %.2f %.2f\n", late.size(), at(0.5), at(0.99), at(1.0));
-            for (const auto& [ms, when] : worst) {
-                std::fprintf(out, "%.2f ms at %.2f s\n", ms, when);
+            for (const Call& call : calls) {
+                std::fprintf(out, "%.2f ms at %.2f s, UI thread ran %.2f ms\n", call.late_ms,
+                             call.at_s, call.ran_ms);
             }
             std::fclose(out);
         }
     }
 
+    struct Call {
+        double late_ms;
+        double at_s;   // when it was posted, since start_
+        double ran_ms; // processor time the UI thread used meanwhile
+    };
+
+    clockid_t ui_thread_clock_{};
     std::mutex mutex_;
-    std::vector<double> lateness_ms_;
-    std::vector<double> at_s_; // when each call was posted, since start_
+    std::vector<Call> calls_;
     Clock::time_point start_;
     std::atomic<bool> measuring_{false};
     std::atomic<bool> pending_{false};

@@ -214,6 +214,8 @@ void CMainWnd::InitWindow() {
     DebugTrace("init: device library %s\r\n", device_->library().present() ? "bound" : "absent");
     OpenDevice();
     QTimer::singleShot(0, this, &CMainWnd::PrepareDpiOverlay);
+    constexpr int kAfterStartMs = 3000;
+    QTimer::singleShot(kAfterStartMs, this, &CMainWnd::PrepareWindows);
 }
 
 void CMainWnd::LoadIcon() {
@@ -735,6 +737,24 @@ void CMainWnd::PrepareDpiOverlay() {
         return;
     }
     dpi_msg_ = overlay;
+}
+
+// Once the start is over, the overlay gets its styles and its window on the
+// desktop, and the message box the window's questions use is made: neither
+// the first DPI change nor the first question waits for that. One step per
+// turn of the event loop, so none holds the window up for long.
+void CMainWnd::PrepareWindows() {
+    if (ended_)
+        return;
+    bool more = true;
+    if (dpi_msg_ && !dpi_msg_->testAttribute(Qt::WA_WState_Polished))
+        dpi_msg_->ensurePolished();
+    else if (dpi_msg_ && !dpi_msg_->testAttribute(Qt::WA_WState_Created))
+        dpi_msg_->winId();
+    else
+        more = CMsgWnd::PrepareStep(this);
+    if (more)
+        QTimer::singleShot(0, this, &CMainWnd::PrepareWindows);
 }
 
 CDPIMsg* CMainWnd::DpiOverlay() const {

@@ -154,6 +154,7 @@ class CMainWnd : public WindowImplBase, public PageContext {
     Status SaveStores();
     void TellOnce(const char* message_key);
     void PrepareDpiOverlay();
+    void PrepareWindows();
     void CloseDpiOverlay();
     void OpenTrayMenu();
 

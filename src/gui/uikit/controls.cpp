@@ -1,8 +1,11 @@
 #include "uikit/controls.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -209,8 +212,86 @@ CCoverLayer::CCoverLayer(QWidget* parent) : QWidget(parent) {
 void CCoverLayer::Cover() {
     if (!parentWidget())
         return;
+    if (geometry() != parentWidget()->rect())
+        last_frame_ = QImage(); // the copy no longer fits
     setGeometry(parentWidget()->rect());
     raise();
+}
+
+void CCoverLayer::setVisible(bool visible) {
+    if (visible == isVisible()) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    if (!visible) {
+        Uncover();
+        return;
+    }
+    Cover();
+    const bool copied = CopyLastFrame();
+    QWidget::setVisible(true);
+    // Showing asks for a paint of the whole cover later, which would paint
+    // everything beneath again: the copy is painted now instead.
+    if (copied && PaintCopy(/*shaded=*/true))
+        QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+}
+
+// The window's backing store holds its last frame. Whatever is waiting to be
+// painted is painted first, so the copy is the window as it is now.
+bool CCoverLayer::CopyLastFrame() {
+    last_frame_ = QImage();
+    changed_ = QRegion();
+    QWidget* parent = parentWidget();
+    QWidget* top = window();
+    if (!parent || top == this || !top->isVisible() || !top->testAttribute(Qt::WA_Mapped))
+        return false;
+    QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+    QBackingStore* store = top->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const auto* frame = static_cast<const QImage*>(device);
+    const qreal ratio = frame->devicePixelRatio();
+    const QRect area(parent->mapTo(top, QPoint()) * ratio, parent->size() * ratio);
+    if (area.isEmpty() || !frame->rect().contains(area))
+        return false;
+    last_frame_ = frame->copy(area);
+    last_frame_.setDevicePixelRatio(ratio);
+    return true;
+}
+
+bool CCoverLayer::PaintCopy(bool shaded) {
+    paint_copy_ = true;
+    shaded_ = shaded;
+    copy_painted_ = false;
+    // Opaque for this one paint: nothing beneath is painted where the cover is.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    repaint();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    paint_copy_ = false;
+    shaded_ = true;
+    return copy_painted_;
+}
+
+// The copy goes back where nothing changed beneath, what changed is painted
+// again in the same pass, and the cover leaves without the window being
+// painted once more.
+void CCoverLayer::Uncover() {
+    const QRegion unchanged = QRegion(rect()) - changed_;
+    QWidget* top = window();
+    bool restored = false;
+    if (!last_frame_.isNull() && !unchanged.isEmpty() && top != this && top->isVisible() &&
+        top->testAttribute(Qt::WA_Mapped)) {
+        if (!changed_.isEmpty())
+            setMask(unchanged);
+        restored = PaintCopy(/*shaded=*/false);
+    }
+    setUpdatesEnabled(!restored);
+    QWidget::setVisible(false);
+    setUpdatesEnabled(true);
+    clearMask();
+    last_frame_ = QImage();
+    changed_ = QRegion();
 }
 
 bool CCoverLayer::event(QEvent* event) {
@@ -229,6 +310,9 @@ bool CCoverLayer::event(QEvent* event) {
     case QEvent::Wheel:
         event->accept();
         return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        return true; // the shade looks the same either way: no painting
     default:
         break;
     }
@@ -241,8 +325,16 @@ bool CCoverLayer::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CCoverLayer::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), shade_);
+void CCoverLayer::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (paint_copy_) {
+        painter.drawImage(QPoint(), last_frame_);
+        copy_painted_ = true;
+    } else {
+        changed_ += event->region();
+    }
+    if (shaded_)
+        painter.fillRect(rect(), shade_);
 }
 
 } // namespace mousecfg

@@ -3,7 +3,9 @@
 // (see skin_loader.cpp). Each is a real widget; styling comes from the theme.
 
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
+#include <QRegion>
 #include <QRgb>
 #include <QTimer>
 #include <QWidget>
@@ -98,12 +100,21 @@ class CBusyRing : public QWidget {
 
 // The covering layer ("disable_window_ver"): when shown it spans its parent,
 // lies on top, shades it and swallows the pointer. Starts hidden.
+//
+// Coming and going costs next to no painting, however busy the window: the
+// cover keeps a copy of the window's last frame from when it came and shades
+// that copy instead of having everything beneath painted again; what changes
+// beneath meanwhile is painted as usual and shaded. When it goes, it puts the
+// copy back and only what changed meanwhile is painted again. Where the
+// window's frame cannot be read, it shades what is painted beneath.
 class CCoverLayer : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor shade MEMBER shade_)
 
   public:
     explicit CCoverLayer(QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent* event) override;
@@ -112,7 +123,18 @@ class CCoverLayer : public QWidget {
 
   private:
     void Cover();
+    bool CopyLastFrame();
+    // Paints the copy (shaded or not) at once in place of what lies beneath,
+    // except where a mask leaves it out. False when nothing was painted.
+    bool PaintCopy(bool shaded);
+    void Uncover();
+
     QColor shade_{8, 10, 14, 170};
+    QImage last_frame_; // the parent as it looked when the cover came
+    QRegion changed_;   // painted beneath since then
+    bool paint_copy_ = false;
+    bool shaded_ = true;
+    bool copy_painted_ = false;
 };
 
 } // namespace mousecfg

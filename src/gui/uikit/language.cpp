@@ -238,8 +238,17 @@ QList<LanguageChoice> AvailableLanguages(const QString& folder) {
     return choices;
 }
 
+namespace {
+quint64 g_language_generation = 0;
+} // namespace
+
 void SetLanguage(LanguageTable table) {
     Table() = std::move(table);
+    ++g_language_generation;
+}
+
+quint64 LanguageGeneration() {
+    return g_language_generation;
 }
 
 const LanguageTable& Language() {

@@ -69,6 +69,8 @@ QList<LanguageChoice> AvailableLanguages(const QString& folder);
 // Replaces the process-wide table (tests).
 void SetLanguage(LanguageTable table);
 const LanguageTable& Language();
+// Counts the tables set: texts resolved under another one may be stale.
+quint64 LanguageGeneration();
 
 // The process-wide text of `key` (the key itself when missing).
 QString LangText(const QString& key);

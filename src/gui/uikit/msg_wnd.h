@@ -6,6 +6,7 @@
 #include "uikit/window_base.h"
 
 #include <QStringList>
+#include <QVariant>
 
 namespace mousecfg {
 
@@ -43,13 +44,19 @@ class CMsgWnd : public WindowImplBase {
     // Builds, centres and runs the box; 1 = confirmed. Only one
     // "no_connect_device_text" box is up at a time: another request while it
     // is open returns kRefused without showing anything. A skin that cannot
-    // be loaded is reported and counts as not confirmed.
+    // be loaded is reported and counts as not confirmed. A box with an owner
+    // is kept, hidden, for the owner's next message: building one (its skin,
+    // its window) is most of what opening it costs.
     static int MessageBox(QWidget* owner, const MessageText& message, bool cover_owner = false);
     static int MessageBox(QWidget* owner, const QString& title_key, const QString& message_key,
                           bool cover_owner = false);
     // A message the user only acknowledges: the box without "cancel_btn".
     static void Inform(QWidget* owner, const MessageText& message);
     static void Inform(QWidget* owner, const QString& title_key, const QString& message_key);
+    // Makes the box `owner`'s messages will use ready ahead of the first
+    // one, a step at a time (its skin, its styles, its window on the
+    // desktop): each call takes the next step. False once it is ready.
+    static bool PrepareStep(QWidget* owner);
     static bool NoDeviceMessageOpen();
 
     QAccessible::Role AccessibleRole() const override { return QAccessible::AlertMessage; }
@@ -62,9 +69,22 @@ class CMsgWnd : public WindowImplBase {
 
   private:
     static int Run(QWidget* owner, const MessageText& message, bool cover_owner, bool inform_only);
+    static CMsgWnd* KeptBoxOf(QWidget* owner);
+    // Built from the skin folders and the language now in force.
+    bool BuiltFromWhatIsInForce() const;
+    // Shows message_ as a box freshly built from the skin would.
+    void ShowMessage();
 
     MessageText message_;
     bool inform_only_ = false;
+    bool kept_ = false;
+    QStringList built_from_skins_;
+    quint64 built_in_language_ = 0;
+    // The skin's own confirming button and default, put back for each message.
+    QVariant ok_text_key_;
+    QString ok_text_;
+    bool ok_default_ = false;
+    bool cancel_default_ = false;
 };
 
 } // namespace mousecfg

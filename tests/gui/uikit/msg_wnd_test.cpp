@@ -146,5 +146,100 @@ TEST(MsgWnd, NamesTheThingAndAnswersTheKeyboard) {
     }
 }
 
+// Messages one after the other to the same owner, the first to a box prepared
+// ahead, each look as if the box were built for them alone: the confirming
+// verb, Cancel, the default button, the focus and the button the pointer was
+// on from one never carry over to the next, and a box built under another
+// language is not shown again.
+TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
+    testing::UseTestSkins();
+    QWidget owner;
+    int prepared = 0;
+    while (CMsgWnd::PrepareStep(&owner) && ++prepared < 10) {
+    }
+    EXPECT_LT(prepared, 10) << "preparing comes to an end";
+    struct Step {
+        const char* what;
+        const char* language; // MOUSECFG_LANG for this step
+        MessageText message;
+        bool inform_only;
+        Qt::Key key; // Qt::Key_unknown: the pointer clicks OK
+        int result;  // of a question
+        const char* ok_text;
+        const char* cancel_text; // empty: no Cancel shown
+        const char* focused;
+    };
+    MessageText destroy{QLatin1String(kWarningTitleKey),
+                        QStringLiteral("delete_profile_text"),
+                        {QStringLiteral("P")}};
+    destroy.confirm_key = QStringLiteral("delete_text");
+    destroy.cancel_is_default = true;
+    const MessageText plain{QLatin1String(kWarningTitleKey), QStringLiteral("save_failed_text")};
+    const Step steps[] = {
+        {"a question that destroys", "", destroy, false, Qt::Key_Return, 0, "Delete", "Cancel",
+         "cancel_btn"},
+        {"a plain question", "", plain, false, Qt::Key_unknown, 1, "OK", "Cancel", "ok_btn"},
+        {"a message told", "", plain, true, Qt::Key_Return, 1, "OK", "", "ok_btn"},
+        {"a question again", "", plain, false, Qt::Key_Escape, 0, "OK", "Cancel", "ok_btn"},
+        {"in another language", "de", destroy, false, Qt::Key_Escape, 0, "Löschen", "Abbrechen",
+         "cancel_btn"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        qputenv("MOUSECFG_LANG", step.language);
+        if (*step.language) {
+            ASSERT_TRUE(LoadLanguage(QStringLiteral(MOUSECFG_SOURCE_DIR "/Language")).ok());
+        }
+        QString ok_text, cancel_text, focused, pointed_at;
+        QTimer::singleShot(0, [&] {
+            CMsgWnd* box = nullptr;
+            ASSERT_TRUE(testing::WaitFor([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
+                        box = b;
+                return box != nullptr;
+            }));
+            ok_text = ControlText(box->FindControl(QStringLiteral("ok_btn")));
+            QWidget* cancel = box->FindControl(QStringLiteral("cancel_btn"));
+            cancel_text = cancel && cancel->isVisible() ? ControlText(cancel) : QString();
+            focused = box->focusWidget() ? box->focusWidget()->objectName() : QString();
+            for (QWidget* w : box->findChildren<QWidget*>())
+                if (w->testAttribute(Qt::WA_UnderMouse))
+                    pointed_at += w->objectName() + u' ';
+            if (step.key != Qt::Key_unknown) {
+                QTest::keyClick(box->focusWidget(), step.key);
+                return;
+            }
+            QWidget* ok = box->FindControl(QStringLiteral("ok_btn"));
+            ok->setAttribute(Qt::WA_UnderMouse); // as the desktop's pointer entering it does
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        if (step.inform_only)
+            CMsgWnd::Inform(&owner, step.message);
+        else
+            EXPECT_EQ(CMsgWnd::MessageBox(&owner, step.message), step.result);
+        EXPECT_EQ(ok_text, QString::fromUtf8(step.ok_text));
+        EXPECT_EQ(cancel_text, QString::fromUtf8(step.cancel_text));
+        EXPECT_EQ(focused, QLatin1String(step.focused));
+        EXPECT_EQ(pointed_at.toStdString(), "") << "the pointer is on none of them";
+    }
+    testing::UseTestSkins();
+}
+
+// An owner that goes while its boxes are up (its kept one and one of a second
+// question asked meanwhile) takes them along: both questions end unconfirmed.
+TEST(MsgWnd, AnOwnerGoingEndsItsQuestions) {
+    testing::UseTestSkins();
+    const MessageText question{QLatin1String(kWarningTitleKey), QStringLiteral("save_failed_text")};
+    auto* owner = new QWidget;
+    int second = 99;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { delete owner; });
+        second = CMsgWnd::MessageBox(owner, question);
+    });
+    EXPECT_EQ(CMsgWnd::MessageBox(owner, question), 0);
+    EXPECT_EQ(second, 0);
+}
+
 } // namespace
 } // namespace mousecfg

@@ -5,6 +5,9 @@
 #include "uikit/controls.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -119,6 +122,88 @@ TEST(WindowBase, CoverSpansItsParentAndSwallowsClicks) {
         EXPECT_TRUE(window.own.empty()) << "a click on the cover reaches nothing beneath";
     }
     EXPECT_FALSE(cover->isVisible());
+}
+
+// What the window shows: its backing store, where its last frame lies.
+QImage OnScreen(QWidget& window) {
+    for (int i = 0; i < 3; ++i) // a paint asked for while handling events comes next round
+        QCoreApplication::processEvents();
+    const auto* frame = static_cast<const QImage*>(window.backingStore()->paintDevice());
+    return frame->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// What the window looks like painted afresh.
+QImage Painted(QWidget& window) {
+    return window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage Shaded(QImage image, const QColor& shade) {
+    QPainter(&image).fillRect(image.rect(), shade);
+    return image;
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The cover shades the window as it is, changes beneath show through it, and
+// once it goes the window shows exactly what it would painted afresh: no shade
+// left over, nothing stale where something changed meanwhile. Coming and going
+// paints nothing beneath that did not change.
+TEST(WindowBase, CoverShadesTheWindowAsItIsAndLeavesItUpToDate) {
+    testing::UseTestSkins();
+    struct Case {
+        const char* what;
+        std::function<void(QPushButton&)> before; // just before the cover comes
+        std::function<void(QPushButton&)> meanwhile;
+    };
+    const auto retitle = [](const char* text) {
+        return [text](QPushButton& button) { button.setText(QLatin1String(text)); };
+    };
+    const auto nothing = [](QPushButton&) {};
+    const Case cases[] = {
+        {"nothing changes", nothing, nothing},
+        {"a change still waiting to be painted", retitle("Waiting"), nothing},
+        {"a button changes while covered", nothing, retitle("Changed")},
+        {"a button goes while covered", nothing, [](QPushButton& b) { b.hide(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinWindow window(QStringLiteral("kitdemo.xml"));
+        ASSERT_TRUE(window.Create().ok());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* cover = window.FindControl<CCoverLayer>(QLatin1String(kCoverControlName));
+        auto* button = window.FindControl<QPushButton>(QStringLiteral("btn_apply"));
+        QWidget* elsewhere = window.FindControl(QStringLiteral("btn_msg"));
+        ASSERT_TRUE(cover && button && elsewhere);
+        const QColor shade = cover->property("shade").value<QColor>();
+        ASSERT_EQ(OnScreen(window), Painted(window));
+
+        c.before(*button);
+        const QImage look = Painted(window);
+        const PaintCounter counter(elsewhere);
+        cover->show();
+        EXPECT_EQ(OnScreen(window), Shaded(look, shade));
+        c.meanwhile(*button);
+        const QImage covered = OnScreen(window);
+        cover->hide();
+        const QImage after = OnScreen(window);
+        EXPECT_EQ(counter.paints, 0);
+
+        const QImage fresh = Painted(window);
+        EXPECT_EQ(after, fresh);
+        EXPECT_EQ(covered, Shaded(fresh, shade));
+    }
 }
 
 // Posts from other threads arrive on the UI thread in order; a send returns
