@@ -275,13 +275,16 @@ bool CCoverLayer::PaintCopy(bool shaded) {
 
 // The copy goes back where nothing changed beneath, what changed is painted
 // again in the same pass, and the cover leaves without the window being
-// painted once more.
+// painted once more. What is still waiting to be painted beneath is painted
+// first, so that it counts as changed.
 void CCoverLayer::Uncover() {
-    const QRegion unchanged = QRegion(rect()) - changed_;
     QWidget* top = window();
+    const bool shown = top != this && top->isVisible() && top->testAttribute(Qt::WA_Mapped);
+    if (shown && !last_frame_.isNull())
+        QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+    const QRegion unchanged = QRegion(rect()) - changed_;
     bool restored = false;
-    if (!last_frame_.isNull() && !unchanged.isEmpty() && top != this && top->isVisible() &&
-        top->testAttribute(Qt::WA_Mapped)) {
+    if (shown && !last_frame_.isNull() && !unchanged.isEmpty()) {
         if (!changed_.isEmpty())
             setMask(unchanged);
         restored = PaintCopy(/*shaded=*/false);

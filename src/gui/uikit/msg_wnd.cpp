@@ -122,6 +122,11 @@ bool CMsgWnd::PrepareStep(QWidget* owner) {
         box->winId();
         return true;
     }
+    if (!box->warmed_) { // laid out and painted once, off the screen
+        box->warmed_ = true;
+        (void)box->grab();
+        return true;
+    }
     return false;
 }
 

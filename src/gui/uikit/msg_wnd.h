@@ -55,7 +55,8 @@ class CMsgWnd : public WindowImplBase {
     static void Inform(QWidget* owner, const QString& title_key, const QString& message_key);
     // Makes the box `owner`'s messages will use ready ahead of the first
     // one, a step at a time (its skin, its styles, its window on the
-    // desktop): each call takes the next step. False once it is ready.
+    // desktop, a first paint off the screen): each call takes the next step.
+    // False once it is ready.
     static bool PrepareStep(QWidget* owner);
     static bool NoDeviceMessageOpen();
 
@@ -78,6 +79,7 @@ class CMsgWnd : public WindowImplBase {
     MessageText message_;
     bool inform_only_ = false;
     bool kept_ = false;
+    bool warmed_ = false;
     QStringList built_from_skins_;
     quint64 built_in_language_ = 0;
     // The skin's own confirming button and default, put back for each message.

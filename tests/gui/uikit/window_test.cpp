@@ -165,16 +165,18 @@ TEST(WindowBase, CoverShadesTheWindowAsItIsAndLeavesItUpToDate) {
         const char* what;
         std::function<void(QPushButton&)> before; // just before the cover comes
         std::function<void(QPushButton&)> meanwhile;
+        bool painted_meanwhile; // else the change waits to be painted as the cover goes
     };
     const auto retitle = [](const char* text) {
         return [text](QPushButton& button) { button.setText(QLatin1String(text)); };
     };
     const auto nothing = [](QPushButton&) {};
     const Case cases[] = {
-        {"nothing changes", nothing, nothing},
-        {"a change still waiting to be painted", retitle("Waiting"), nothing},
-        {"a button changes while covered", nothing, retitle("Changed")},
-        {"a button goes while covered", nothing, [](QPushButton& b) { b.hide(); }},
+        {"nothing changes", nothing, nothing, true},
+        {"a change still waiting to be painted as it comes", retitle("Waiting"), nothing, true},
+        {"a button changes while covered", nothing, retitle("Changed"), true},
+        {"a button goes while covered", nothing, [](QPushButton& b) { b.hide(); }, true},
+        {"a change still waiting to be painted as it goes", nothing, retitle("Late"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,14 +197,16 @@ TEST(WindowBase, CoverShadesTheWindowAsItIsAndLeavesItUpToDate) {
         cover->show();
         EXPECT_EQ(OnScreen(window), Shaded(look, shade));
         c.meanwhile(*button);
-        const QImage covered = OnScreen(window);
+        const QImage covered = c.painted_meanwhile ? OnScreen(window) : QImage();
         cover->hide();
         const QImage after = OnScreen(window);
         EXPECT_EQ(counter.paints, 0);
 
         const QImage fresh = Painted(window);
         EXPECT_EQ(after, fresh);
-        EXPECT_EQ(covered, Shaded(fresh, shade));
+        if (c.painted_meanwhile) {
+            EXPECT_EQ(covered, Shaded(fresh, shade));
+        }
     }
 }
 
