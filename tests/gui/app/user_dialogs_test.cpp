@@ -18,13 +18,8 @@ namespace {
 // Once a message box is up: whether its "cancel_btn" shows; then OK.
 void AnswerWhenUp(bool& cancel_shown) {
     QTimer::singleShot(0, [&cancel_shown] {
-        CMsgWnd* box = nullptr;
-        ASSERT_TRUE(testing::WaitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
-                    box = b;
-            return box != nullptr;
-        }));
+        CMsgWnd* box = testing::ShownMessageBox();
+        ASSERT_NE(box, nullptr);
         cancel_shown = !box->FindControl("cancel_btn")->isHidden();
         QTest::mouseClick(box->FindControl("ok_btn"), Qt::LeftButton);
     });

@@ -4,9 +4,11 @@
 
 #include "uikit/app_message.h"
 #include "uikit/language.h"
+#include "uikit/msg_wnd.h"
 #include "uikit/skin_loader.h"
 #include "uikit/window_base.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
@@ -77,6 +79,18 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// The message box that is up, once one is; null when none comes in time.
+inline CMsgWnd* ShownMessageBox() {
+    CMsgWnd* box = nullptr;
+    WaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
+                box = b;
+        return box != nullptr;
+    });
+    return box;
 }
 
 } // namespace mousecfg::testing

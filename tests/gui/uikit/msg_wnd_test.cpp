@@ -125,13 +125,8 @@ TEST(MsgWnd, NamesTheThingAndAnswersTheKeyboard) {
         question.cancel_is_default = c.cancel_is_default;
         QString shown, focused, ok_text;
         QTimer::singleShot(0, [&] {
-            CMsgWnd* box = nullptr;
-            ASSERT_TRUE(testing::WaitFor([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
-                        box = b;
-                return box != nullptr;
-            }));
+            CMsgWnd* box = testing::ShownMessageBox();
+            ASSERT_NE(box, nullptr);
             shown = ControlText(box->FindControl(QStringLiteral("label_string")));
             ok_text = ControlText(box->FindControl(QStringLiteral("ok_btn")));
             focused = box->focusWidget() ? box->focusWidget()->objectName() : QString();
@@ -192,13 +187,8 @@ TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
         }
         QString ok_text, cancel_text, focused, pointed_at;
         QTimer::singleShot(0, [&] {
-            CMsgWnd* box = nullptr;
-            ASSERT_TRUE(testing::WaitFor([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
-                        box = b;
-                return box != nullptr;
-            }));
+            CMsgWnd* box = testing::ShownMessageBox();
+            ASSERT_NE(box, nullptr);
             ok_text = ControlText(box->FindControl(QStringLiteral("ok_btn")));
             QWidget* cancel = box->FindControl(QStringLiteral("cancel_btn"));
             cancel_text = cancel && cancel->isVisible() ? ControlText(cancel) : QString();
