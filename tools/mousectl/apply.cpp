@@ -120,7 +120,7 @@ int RunApply(const Args& args) {
                                : ApplyDesktopPointer(stores.profiles[index], description);
 
     const auto start = std::chrono::steady_clock::now();
-    session.StartWorker(std::nullopt);
+    session.StartWorker(nullptr);
     session.RequestDownload(stores.profiles[index]);
     completion.Wait();
     const WireTally tally = session.LastTally();

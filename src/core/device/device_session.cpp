@@ -17,9 +17,9 @@ DeviceSession::~DeviceSession() {
     library_.Close_DevMonitor();
 }
 
-void DeviceSession::StartWorker(std::optional<ProfileRecord> last_applied) {
+void DeviceSession::StartWorker(const ProfileRecord* last_applied) {
     worker_ = std::make_unique<DownloadWorker>(DownloadContext{link_, description_, pointer_},
-                                               std::move(last_applied), callback_, ctx_);
+                                               last_applied, callback_, ctx_);
 }
 
 void DeviceSession::BindLibrary() {

@@ -41,9 +41,9 @@ class DeviceSession {
         connection_.SetStatusExchange(std::move(exchange));
     }
 
-    // The worker, with LastApplied (none: the first download sends every
+    // The worker, with LastApplied (null: the first download sends every
     // host setting).
-    void StartWorker(std::optional<ProfileRecord> last_applied);
+    void StartWorker(const ProfileRecord* last_applied);
     // Torvane.so of the program folder. One that cannot be bound leaves the
     // device absent (the reason goes to the trace and `library()`).
     void BindLibrary();

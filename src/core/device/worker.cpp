@@ -5,10 +5,14 @@
 namespace mousecfg {
 
 DownloadWorker::DownloadWorker(const DownloadContext& context,
-                               std::optional<ProfileRecord> last_applied, MessageCallback done,
+                               const ProfileRecord* last_applied, MessageCallback done,
                                void* done_ctx)
-    : context_(context), last_applied_(std::move(last_applied)), done_(done), done_ctx_(done_ctx),
-      thread_([this] { Run(); }) {}
+    : context_(context), done_(done), done_ctx_(done_ctx) {
+    // Copied in place: a record is too large to pass through the stack.
+    if (last_applied)
+        last_applied_.emplace(*last_applied);
+    thread_ = std::thread([this] { Run(); });
+}
 
 DownloadWorker::~DownloadWorker() {
     {

@@ -29,10 +29,10 @@ inline constexpr unsigned kMsgDownloadFinished = kMsgStartDownload;
 class DownloadWorker {
   public:
     // CONTEXT's link, description and pointer settings must outlive the
-    // worker. LAST_APPLIED: the profile current at start, or empty when the
-    // host's pointer settings are unknown (all four are then applied once).
-    // DONE (may be null) is called on the worker thread.
-    DownloadWorker(const DownloadContext& context, std::optional<ProfileRecord> last_applied,
+    // worker. LAST_APPLIED: the profile current at start (copied), or null
+    // when the host's pointer settings are unknown (all four are then applied
+    // once). DONE (may be null) is called on the worker thread.
+    DownloadWorker(const DownloadContext& context, const ProfileRecord* last_applied,
                    MessageCallback done, void* done_ctx);
     // Ends after the download in hand; requests still queued are dropped.
     ~DownloadWorker();

@@ -13,6 +13,7 @@
 #include "uikit/language.h"
 #include "uikit/menu_wnd.h"
 #include "uikit/msg_wnd.h"
+#include "uikit/skin_image.h"
 
 #include <QAbstractItemModel>
 #include <QCloseEvent>
@@ -208,7 +209,7 @@ void CMainWnd::InitWindow() {
     LoadStores();
     device_ = std::make_unique<DeviceSession>(description_, &PostAppMessageCallback, nullptr,
                                               pointer_.get());
-    device_->StartWorker(CurrentProfile());
+    device_->StartWorker(&CurrentProfile());
     DebugTrace("init: worker thread\r\n");
     device_->BindLibrary();
     DebugTrace("init: device library %s\r\n", device_->library().present() ? "bound" : "absent");
@@ -219,9 +220,8 @@ void CMainWnd::InitWindow() {
 }
 
 void CMainWnd::LoadIcon() {
-    const QPixmap logo(ProgramFile("logo.png"));
-    if (!logo.isNull())
-        logo_ = QIcon(logo);
+    // From the smallest tray icon to a large task switcher's.
+    logo_ = SizedIcon(ProgramFile("logo.png"), {16, 24, 32, 48, 64, 128});
     setWindowIcon(logo_);
     if (auto* button = FindControl<QPushButton>(QStringLiteral("logo_btn")))
         button->setIcon(logo_);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace mousecfg {
 namespace {
@@ -62,13 +63,14 @@ int RunProgram(int argc, char** argv) {
 
     PrepareLookAndLanguage(app);
 
-    CMainWnd window;
-    if (Status created = window.Create(QLatin1String(kMainWindowClassName)); !created) {
+    // On the heap: the window holds records too large for the stack to carry.
+    const auto window = std::make_unique<CMainWnd>();
+    if (Status created = window->Create(QLatin1String(kMainWindowClassName)); !created) {
         ReportFatalSkinError(QString::fromStdString(created.error()));
         return 0;
     }
     // An empty argument is still an argument.
-    window.ShowAtStart(argc <= 1);
+    window->ShowAtStart(argc <= 1);
     return QApplication::exec();
 }
 

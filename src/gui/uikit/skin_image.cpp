@@ -4,6 +4,8 @@
 #include "uikit/skin_loader.h"
 
 #include <QEvent>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QWidget>
@@ -124,13 +126,30 @@ std::optional<SkinImage> ParseImageAttr(const QString& attr) {
     return image;
 }
 
+QImage ReadPicture(const QString& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QIcon SizedIcon(const QString& path, std::initializer_list<int> sides) {
+    const QImage full = ReadPicture(path);
+    if (full.isNull())
+        return {};
+    QIcon icon;
+    for (const int side : sides)
+        icon.addPixmap(QPixmap::fromImage(
+            full.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    return icon;
+}
+
 QPixmap SkinPixmap(const QString& file) {
     const QString path = FindSkinFile(file);
     if (path.isEmpty())
         return {};
     QPixmap pixmap;
     if (!QPixmapCache::find(path, &pixmap)) {
-        pixmap.load(path);
+        pixmap = QPixmap::fromImage(ReadPicture(path));
         QPixmapCache::insert(path, pixmap);
     }
     return pixmap;

@@ -4,10 +4,13 @@
 // the skin folder; destination left,top,right,bottom inside the control), or
 // just "skins/lock.png" to fill the control.
 
+#include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QRgb>
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 class QPainter;
@@ -21,6 +24,13 @@ struct SkinImage {
 };
 
 std::optional<SkinImage> ParseImageAttr(const QString& attr);
+// Reads the picture at PATH by the type its extension names. Null when it
+// cannot be read. Qt's own reader, not told the type, loads every image
+// plug-in to ask each whether it reads a PNG before its built-in reader does.
+QImage ReadPicture(const QString& path);
+// The picture at PATH at each of SIDES (square, smoothly scaled), for icons
+// the desktop shows at several sizes; the full-size picture is not kept.
+QIcon SizedIcon(const QString& path, std::initializer_list<int> sides);
 // The picture from the skin folders (cached); null when missing.
 QPixmap SkinPixmap(const QString& file);
 void PaintSkinImage(QPainter& painter, const SkinImage& image, const QRect& target);

@@ -1,5 +1,7 @@
 #include "uikit/ui_reader.h"
 
+#include "uikit/skin_image.h"
+
 #include <QBoxLayout>
 #include <QByteArray>
 #include <QCheckBox>
@@ -121,7 +123,7 @@ std::optional<QVariant> ValueFor(const QMetaProperty& property, const Property& 
     if (written.kind == u"iconset")
         value = QIcon(written.value.toString());
     else if (written.kind == u"pixmap")
-        value = QPixmap(written.value.toString());
+        value = QPixmap::fromImage(ReadPicture(written.value.toString()));
     const QMetaType type = property.metaType();
     if (type == QMetaType::fromType<QVariant>() || value.metaType() == type)
         return value;

@@ -294,7 +294,7 @@ TEST_F(VirtualMouseTest, ABackgroundStartExchangeComesBeforeADownloadAskedAtOnce
     {
         DeviceSession session(description_, &MessageQueue::Post, &queue_);
         session.SetStatusExchange(MakeStatusExchange([] { return 1; }));
-        session.StartWorker(std::nullopt);
+        session.StartWorker(nullptr);
         session.BindLibrary();
         ASSERT_TRUE(session.OpenDeviceAtStartInBackground(
             [&outcome](const StartOutcome& result) { outcome = result; }));

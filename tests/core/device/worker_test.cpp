@@ -107,7 +107,7 @@ TEST_F(WorkerThreads, EditsDuringADownloadDoNotReachItsFrames) {
     GateSleeper gate;
     DeviceLink link(library_, description_, gate);
     {
-        DownloadWorker worker({link, description_, pointer_}, live, Inbox::Post, &inbox_);
+        DownloadWorker worker({link, description_, pointer_}, &live, Inbox::Post, &inbox_);
         EXPECT_EQ(worker.RequestDownload(live), 1u);
         gate.WaitUntilHeld();
         // The UI thread goes on editing the current profile meanwhile.
@@ -125,7 +125,7 @@ TEST_F(WorkerThreads, OnlyDownloadRequestsRunAndEachReportsBack) {
     RecordingSleeper sleeper;
     DeviceLink link(library_, description_, sleeper);
     const ProfileRecord profile = MakeDefaultRecord(3335);
-    DownloadWorker worker({link, description_, pointer_}, std::nullopt, Inbox::Post, &inbox_);
+    DownloadWorker worker({link, description_, pointer_}, nullptr, Inbox::Post, &inbox_);
     worker.PostThreadMessage(kMsgStartDownload, 1, 0); // wParam not 0
     worker.PostThreadMessage(kMsgStartDownload, 0, 0); // no snapshot to send
     worker.PostThreadMessage(kMsgStartDownload + 1, 0, 0);
