@@ -11,7 +11,7 @@ desktop_performance_shot() {  # language, output file
     "$source_home/mousecfg" & pid=$!
   pids+=("$pid")
   window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-  sleep 4 # past the windows made ready after the start, which close an open tooltip
+  sleep 1
   xdotool mousemove --window "$window" 110 327 click 1   # performance_btn
   sleep 0.6
   # The pointer on the greyed wheel slider shows why it is greyed.

@@ -746,13 +746,7 @@ void CMainWnd::PrepareDpiOverlay() {
 void CMainWnd::PrepareWindows() {
     if (ended_)
         return;
-    bool more = true;
-    if (dpi_msg_ && !dpi_msg_->testAttribute(Qt::WA_WState_Polished))
-        dpi_msg_->ensurePolished();
-    else if (dpi_msg_ && !dpi_msg_->testAttribute(Qt::WA_WState_Created))
-        dpi_msg_->winId();
-    else
-        more = CMsgWnd::PrepareStep(this);
+    const bool more = (dpi_msg_ && dpi_msg_->PrepareWindowStep()) || CMsgWnd::PrepareStep(this);
     if (more)
         QTimer::singleShot(0, this, &CMainWnd::PrepareWindows);
 }

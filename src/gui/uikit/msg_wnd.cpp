@@ -114,14 +114,8 @@ bool CMsgWnd::PrepareStep(QWidget* owner) {
         made.release()->kept_ = true; // the owner's
         return true;
     }
-    if (!box->testAttribute(Qt::WA_WState_Polished)) {
-        box->ensurePolished();
+    if (box->PrepareWindowStep())
         return true;
-    }
-    if (!box->testAttribute(Qt::WA_WState_Created)) {
-        box->winId();
-        return true;
-    }
     if (!box->warmed_) { // laid out and painted once, off the screen
         box->warmed_ = true;
         (void)box->grab();

@@ -112,6 +112,21 @@ void WindowImplBase::Close(int result) {
         close_requested_ = true;
 }
 
+bool WindowImplBase::PrepareWindowStep() {
+    if (!testAttribute(Qt::WA_WState_Polished)) {
+        ensurePolished();
+        return true;
+    }
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // Not winId(): that marks the window native, and Qt then gives every
+        // child of the owner a window of its own, which covers the owner's
+        // content and takes the pointer from it.
+        create();
+        return true;
+    }
+    return false;
+}
+
 void WindowImplBase::CenterWindow() {
     QWidget* owner = parentWidget();
     QRect area;

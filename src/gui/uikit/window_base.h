@@ -49,6 +49,9 @@ class WindowImplBase : public QWidget {
     void Close(int result = 0);
     bool IsModalRunning() const { return loop_ != nullptr; }
     void CenterWindow();
+    // One step of making the window ready, hidden, before it is first shown:
+    // its styles, then its window on the desktop. False once it is ready.
+    bool PrepareWindowStep();
 
     QWidget* FindControl(const QString& name) const;
     template <class T> T* FindControl(const QString& name) const {

@@ -149,10 +149,15 @@ TEST(MsgWnd, NamesTheThingAndAnswersTheKeyboard) {
 TEST(MsgWnd, EachMessageToAnOwnerLooksAsIfItWereTheFirst) {
     testing::UseTestSkins();
     QWidget owner;
+    auto* owners_content = new QWidget(&owner);
+    owner.show();
     int prepared = 0;
     while (CMsgWnd::PrepareStep(&owner) && ++prepared < 10) {
     }
     EXPECT_LT(prepared, 10) << "preparing comes to an end";
+    // A window of its own for the content would take the pointer from under
+    // whatever the user points at (and close the tooltip there).
+    EXPECT_EQ(owners_content->internalWinId(), 0u) << "the owner's content stays in its window";
     struct Step {
         const char* what;
         const char* language; // MOUSECFG_LANG for this step
