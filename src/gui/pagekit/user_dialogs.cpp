@@ -3,13 +3,16 @@
 #include "uikit/language.h"
 #include "uikit/msg_wnd.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTreeView>
+#include <array>
 
 namespace mousecfg {
 namespace {
@@ -20,12 +23,15 @@ QString NameFilter(const FileFilter& filter) {
     return QStringLiteral("%1 (%2)").arg(filter.description, patterns);
 }
 
-// Tells a file's type by its extension ("PBIN file"). Qt's own provider
-// looks each file the dialog lists up in the MIME database, reading its
-// start, on the UI thread: a tenth of a second and more at each step into a
-// folder of many files.
+// Tells a file's type by its extension ("PBIN file"), and gives one picture
+// per kind of entry, made once. Qt's own provider looks each file the dialog
+// lists up in the MIME database, reading its start, on the UI thread (a tenth
+// of a second and more at each step into a folder of many files), and reads
+// the pictures anew for every entry and every dialog.
 class FileTypeByName : public QFileIconProvider {
   public:
+    // First on the UI thread: the pictures come from the style. The dialog's
+    // own thread then only reads them.
     static FileTypeByName& Instance() {
         static FileTypeByName provider;
         return provider;
@@ -38,6 +44,35 @@ class FileTypeByName : public QFileIconProvider {
         return suffix.isEmpty() ? LangText(QStringLiteral("file_type_plain_text"))
                                 : LangText(QStringLiteral("file_type_text"), {suffix.toUpper()});
     }
+
+    QIcon icon(IconType type) const override {
+        const auto index = static_cast<std::size_t>(type);
+        return index < kinds_.size() ? kinds_[index] : QFileIconProvider::icon(type);
+    }
+
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot())
+            return kinds_[Drive];
+        if (info.isDir())
+            return info.isSymLink() ? folder_link_
+                   : info.absoluteFilePath() == home_ ? home_icon_
+                                                      : kinds_[Folder];
+        return info.isSymLink() ? file_link_ : kinds_[File];
+    }
+
+  private:
+    FileTypeByName() : home_(QDir::homePath()) {
+        for (std::size_t i = 0; i < kinds_.size(); ++i)
+            kinds_[i] = QFileIconProvider::icon(static_cast<IconType>(i));
+        const QStyle* style = QApplication::style();
+        folder_link_ = style->standardIcon(QStyle::SP_DirLinkIcon);
+        file_link_ = style->standardIcon(QStyle::SP_FileLinkIcon);
+        home_icon_ = style->standardIcon(QStyle::SP_DirHomeIcon);
+    }
+
+    std::array<QIcon, File + 1> kinds_; // by IconType: Computer ... File
+    QIcon folder_link_, file_link_, home_icon_;
+    QString home_;
 };
 
 // Qt's own dialog (where the desktop offers none of its own) in the detail
