@@ -4,9 +4,8 @@
 
 namespace mousecfg {
 
-DownloadWorker::DownloadWorker(const DownloadContext& context,
-                               const ProfileRecord* last_applied, MessageCallback done,
-                               void* done_ctx)
+DownloadWorker::DownloadWorker(const DownloadContext& context, const ProfileRecord* last_applied,
+                               MessageCallback done, void* done_ctx)
     : context_(context), done_(done), done_ctx_(done_ctx) {
     // Copied in place: a record is too large to pass through the stack.
     if (last_applied)

@@ -54,7 +54,7 @@ class FileTypeByName : public QFileIconProvider {
         if (info.isRoot())
             return kinds_[Drive];
         if (info.isDir())
-            return info.isSymLink() ? folder_link_
+            return info.isSymLink()                   ? folder_link_
                    : info.absoluteFilePath() == home_ ? home_icon_
                                                       : kinds_[Folder];
         return info.isSymLink() ? file_link_ : kinds_[File];

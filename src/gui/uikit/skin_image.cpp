@@ -129,7 +129,12 @@ std::optional<SkinImage> ParseImageAttr(const QString& attr) {
 QImage ReadPicture(const QString& path) {
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    QImage image = reader.read();
+    if (image.isNull() && QFileInfo(path).isFile()) {
+        // Named for another type than it holds: Qt's guessing finds it.
+        image = QImageReader(path).read();
+    }
+    return image;
 }
 
 QIcon SizedIcon(const QString& path, std::initializer_list<int> sides) {

@@ -24,9 +24,10 @@ struct SkinImage {
 };
 
 std::optional<SkinImage> ParseImageAttr(const QString& attr);
-// Reads the picture at PATH by the type its extension names. Null when it
-// cannot be read. Qt's own reader, not told the type, loads every image
-// plug-in to ask each whether it reads a PNG before its built-in reader does.
+// Reads the picture at PATH by the type its extension names (a picture named
+// for another type is still read, the slow way). Null when it cannot be
+// read. Qt's own reader, not told the type, loads every image plug-in to ask
+// each whether it reads a PNG before its built-in reader does.
 QImage ReadPicture(const QString& path);
 // The picture at PATH at each of SIDES (square, smoothly scaled), for icons
 // the desktop shows at several sizes; the full-size picture is not kept.

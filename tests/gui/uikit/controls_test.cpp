@@ -8,9 +8,11 @@
 #include "uikit/skin_list.h"
 #include "uikit/skin_loader.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,37 @@ TEST(Controls, RowAndControlPicturesComeFromTheSkinFolder) {
 
 // A skin's "bkimage" picture is painted behind its control, and its file is
 // read only when the control is first painted.
+// Pictures are read by the type their extension names, one misnamed still
+// reads, and what is no picture gives none; an icon keeps only the sizes asked.
+TEST(Controls, PicturesAreReadByTheirNames) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage red(8, 6, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const auto file = [&](const char* name) { return folder.filePath(QLatin1String(name)); };
+    ASSERT_TRUE(red.save(file("red.png"), "PNG"));
+    ASSERT_TRUE(red.save(file("png_named.svg"), "PNG"));
+    QFile garbage(file("garbage.png"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a picture");
+    garbage.close();
+    const struct {
+        const char* name;
+        bool reads;
+    } cases[] = {
+        {"red.png", true}, {"png_named.svg", true}, {"garbage.png", false}, {"missing.png", false}};
+    for (const auto& c : cases) {
+        const QImage image = ReadPicture(file(c.name));
+        EXPECT_EQ(!image.isNull(), c.reads) << c.name;
+        if (c.reads) {
+            EXPECT_EQ(image.size(), QSize(8, 6)) << c.name;
+        }
+    }
+    const QIcon icon = SizedIcon(file("red.png"), {16, 32});
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 12}, {32, 24}}));
+    EXPECT_TRUE(SizedIcon(file("missing.png"), {16}).isNull());
+}
+
 TEST(Controls, ASkinPictureIsReadWhenFirstPainted) {
     testing::UseTestSkins();
     QPixmapCache::clear();
