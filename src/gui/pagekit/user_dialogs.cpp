@@ -53,11 +53,11 @@ class FileTypeByName : public QFileIconProvider {
     QIcon icon(const QFileInfo& info) const override {
         if (info.isRoot())
             return kinds_[Drive];
-        if (info.isDir())
-            return info.isSymLink()                   ? folder_link_
-                   : info.absoluteFilePath() == home_ ? home_icon_
-                                                      : kinds_[Folder];
-        return info.isSymLink() ? file_link_ : kinds_[File];
+        if (!info.isDir())
+            return info.isSymLink() ? file_link_ : kinds_[File];
+        if (info.isSymLink())
+            return folder_link_;
+        return info.absoluteFilePath() == home_ ? home_icon_ : kinds_[Folder];
     }
 
   private:
