@@ -77,17 +77,34 @@ class FileTypeByName : public QFileIconProvider {
 
 // Qt's own dialog (where the desktop offers none of its own) in the detail
 // view, wide enough that every column shows its heading and values whole.
-void PrepareFileDialog(QFileDialog& dialog) {
-    dialog.setIconProvider(&FileTypeByName::Instance());
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.resize(kFileDialogSize);
-    if (auto* view = dialog.findChild<QTreeView*>()) {
+QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QString& start) {
+    auto* dialog = new QFileDialog(owner, QString(), start, NameFilter(filter));
+    dialog->setIconProvider(&FileTypeByName::Instance());
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->resize(kFileDialogSize);
+    if (auto* view = dialog->findChild<QTreeView*>()) {
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+    return dialog;
+}
+
+// Runs DIALOG (MakeFileDialog's) and gives the file chosen, or nothing. A
+// dialog with an owner goes at the next turn of the event loop: what the
+// caller does with the file then does not wait for its widgets to go and for
+// Qt to write the dialog's state to its settings file.
+QString RunFileDialog(QFileDialog* dialog) {
+    QString file;
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        file = dialog->selectedFiles().constFirst();
+    if (dialog->parent())
+        dialog->deleteLater();
+    else
+        delete dialog; // nothing to outlive it to: the program may be ending
+    return file;
 }
 
 } // namespace
@@ -118,26 +135,20 @@ void DesktopDialogs::Tell(QWidget* owner, const MessageText& message) {
 
 QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
                                      const QString& start) {
-    QFileDialog dialog(owner, QString(), start, NameFilter(filter));
-    PrepareFileDialog(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    QFileDialog* dialog = MakeFileDialog(owner, filter, start);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::ReadOnly);
+    return RunFileDialog(dialog);
 }
 
 QString DesktopDialogs::SaveFileName(QWidget* owner, const FileFilter& filter,
                                      const QString& start) {
-    QFileDialog dialog(owner, QString(), start, NameFilter(filter));
-    PrepareFileDialog(dialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(filter.default_suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    QFileDialog* dialog = MakeFileDialog(owner, filter, start);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(filter.default_suffix);
+    return RunFileDialog(dialog);
 }
 
 } // namespace mousecfg

@@ -79,6 +79,16 @@ TEST(DesktopDialogs, FileDialogsOfferTheFilterFromTheFolder) {
     EXPECT_EQ(save.filters, open.filters);
     EXPECT_EQ(save.folder, open.folder);
     EXPECT_EQ(save.suffix, "pbin");
+
+    // A dialog over a window goes once the event loop turns: none is left
+    // behind to hold its memory.
+    QWidget owner;
+    Seen owned;
+    inspectWhenUp(owned);
+    EXPECT_TRUE(dialogs.OpenFileName(&owner, filter, folder.path()).isEmpty());
+    EXPECT_EQ(owned.folder, open.folder);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(owner.findChildren<QFileDialog*>().isEmpty());
 }
 
 } // namespace
