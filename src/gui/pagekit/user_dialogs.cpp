@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTreeView>
@@ -97,9 +98,12 @@ QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QStr
 // caller does with the file then does not wait for its widgets to go and for
 // Qt to write the dialog's state to its settings file.
 QString RunFileDialog(QFileDialog* dialog) {
+    const QPointer<QFileDialog> alive(dialog); // its owner may go while it is up
     QString file;
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+    if (dialog->exec() == QDialog::Accepted && alive && !dialog->selectedFiles().isEmpty())
         file = dialog->selectedFiles().constFirst();
+    if (!alive)
+        return file;
     if (dialog->parent())
         dialog->deleteLater();
     else

@@ -89,6 +89,16 @@ TEST(DesktopDialogs, FileDialogsOfferTheFilterFromTheFolder) {
     EXPECT_EQ(owned.folder, open.folder);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(owner.findChildren<QFileDialog*>().isEmpty());
+
+    // The window a dialog belongs to may go while the dialog is up: no file,
+    // and nothing of the dialog is touched after it went with it.
+    auto* going = new QWidget;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(
+            testing::WaitFor([&] { return !going->findChildren<QFileDialog*>().isEmpty(); }));
+        delete going;
+    });
+    EXPECT_TRUE(dialogs.OpenFileName(going, filter, folder.path()).isEmpty());
 }
 
 } // namespace
