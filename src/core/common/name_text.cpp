@@ -121,7 +121,8 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
 
 // U+FFFD in place of every control character.
 char32_t Printable(char32_t code_point) {
-    const bool control = code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+    const bool control =
+        code_point <= 0x9F && IsControlCharacter(static_cast<char16_t>(code_point));
     return control ? kReplacement : code_point;
 }
 

@@ -101,16 +101,26 @@ CMsgWnd* CMsgWnd::KeptBoxOf(QWidget* owner) {
     return nullptr;
 }
 
+std::unique_ptr<CMsgWnd> CMsgWnd::Build(QWidget* owner, const MessageText& message,
+                                        bool inform_only) {
+    auto box = std::make_unique<CMsgWnd>(owner);
+    box->message_ = message;
+    box->inform_only_ = inform_only;
+    if (Status created = box->Create(QStringLiteral("MsgWnd")); !created) {
+        DebugTrace("%s\r\n", created.error().c_str());
+        return nullptr;
+    }
+    return box;
+}
+
 bool CMsgWnd::PrepareStep(QWidget* owner) {
     if (!owner)
         return false;
     CMsgWnd* box = KeptBoxOf(owner);
     if (!box) {
-        auto made = std::make_unique<CMsgWnd>(owner);
-        if (Status created = made->Create(QStringLiteral("MsgWnd")); !created) {
-            DebugTrace("%s\r\n", created.error().c_str());
+        std::unique_ptr<CMsgWnd> made = Build(owner, {}, false);
+        if (!made)
             return false;
-        }
         made.release()->kept_ = true; // the owner's
         return true;
     }
@@ -146,13 +156,9 @@ int CMsgWnd::Run(QWidget* owner, const MessageText& message, bool cover_owner, b
         box->inform_only_ = inform_only;
         box->ShowMessage();
     } else {
-        temporary = std::make_unique<CMsgWnd>(owner);
-        temporary->message_ = message;
-        temporary->inform_only_ = inform_only;
-        if (Status created = temporary->Create(QStringLiteral("MsgWnd")); !created) {
-            DebugTrace("%s\r\n", created.error().c_str());
+        temporary = Build(owner, message, inform_only);
+        if (!temporary)
             return 0;
-        }
         box = temporary.get();
         if (owner && !kept)
             temporary.release()->kept_ = true; // the owner's from now on

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace mousecfg {
 
@@ -71,6 +72,10 @@ class CMsgWnd : public WindowImplBase {
   private:
     static int Run(QWidget* owner, const MessageText& message, bool cover_owner, bool inform_only);
     static CMsgWnd* KeptBoxOf(QWidget* owner);
+    // A box for MESSAGE built from its skin; null (the reason traced) when
+    // the skin cannot be loaded.
+    static std::unique_ptr<CMsgWnd> Build(QWidget* owner, const MessageText& message,
+                                          bool inform_only);
     // Built from the skin folders and the language now in force.
     bool BuiltFromWhatIsInForce() const;
     // Shows message_ as a box freshly built from the skin would.

@@ -48,10 +48,6 @@ void Watch(QWidget* control) {
     control->update();
 }
 
-} // namespace
-
-namespace {
-
 bool IsWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }

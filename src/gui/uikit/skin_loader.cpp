@@ -240,12 +240,13 @@ QString SkinUiName(const QString& skin_file) {
 
 namespace {
 
-// Our own controls by the class names skins give them, else Qt's widgets.
+// Our own controls by the class names skins give them; the reader makes
+// Qt's widgets itself.
 QWidget* MakeSkinControl(const QString& class_name, QWidget* parent) {
     for (const CustomControl& control : kCustomControls)
         if (class_name == QLatin1String(control.class_name))
             return control.make(parent);
-    return MakeQtWidget(class_name, parent);
+    return nullptr;
 }
 
 } // namespace

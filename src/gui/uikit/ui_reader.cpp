@@ -70,6 +70,14 @@ constexpr QtClass kQtClasses[] = {
     {"QDialog", &Make<QDialog>},
 };
 
+// The Qt widget classes the reader makes itself; null for another.
+QWidget* MakeQtWidget(const QString& class_name, QWidget* parent) {
+    for (const QtClass& qt_class : kQtClasses)
+        if (class_name == QLatin1String(qt_class.name))
+            return qt_class.make(parent);
+    return nullptr;
+}
+
 // A property as written: its value element ("string", "enum"...) and the
 // value it holds; enum and set keys as text, pictures as absolute paths.
 struct Property {
@@ -627,13 +635,6 @@ class Reader {
 };
 
 } // namespace
-
-QWidget* MakeQtWidget(const QString& class_name, QWidget* parent) {
-    for (const QtClass& qt_class : kQtClasses)
-        if (class_name == QLatin1String(qt_class.name))
-            return qt_class.make(parent);
-    return nullptr;
-}
 
 Result<QWidget*> ReadUi(const QByteArray& document, QWidget* parent, const QDir& folder,
                         const UiReadHooks& hooks, QStringList& warnings) {

@@ -10,9 +10,9 @@
 // A property the widget does not have is set as a dynamic one when written
 // with stdset="0", else skipped with a warning; so are a value that does not
 // fit the property, an element of the format that is not read here and a
-// tab stop or buddy that names no widget. A class the maker does not know
-// becomes a plain QWidget, with a warning. Only a document that is not
-// well-formed XML, or has no widget, fails; then nothing it built is left.
+// tab stop or buddy that names no widget. A class neither the maker nor the
+// reader (Qt's common widgets) knows becomes a plain QWidget, with a warning. Only a document that
+// is not well-formed XML, or has no widget, fails; then nothing it built is left.
 
 #include "common/result.h"
 
@@ -27,7 +27,8 @@ class QWidget;
 namespace mousecfg {
 
 struct UiReadHooks {
-    // Makes a widget of the class under PARENT; null for a class it does not know.
+    // Makes a widget of the class under PARENT; null for a class it leaves to
+    // the reader.
     std::function<QWidget*(const QString& class_name, QWidget* parent)> make_widget;
     // Told of each picture file a widget's property names (an absolute path).
     std::function<void(QWidget* widget, const QString& path)> picture_named;
@@ -36,8 +37,5 @@ struct UiReadHooks {
 // Built under PARENT (which may be null). WARNINGS collects what was skipped.
 Result<QWidget*> ReadUi(const QByteArray& document, QWidget* parent, const QDir& folder,
                         const UiReadHooks& hooks, QStringList& warnings);
-
-// The Qt widget classes the reader makes itself, for a maker to fall back on.
-QWidget* MakeQtWidget(const QString& class_name, QWidget* parent);
 
 } // namespace mousecfg

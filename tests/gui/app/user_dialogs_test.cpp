@@ -54,13 +54,8 @@ TEST(DesktopDialogs, FileDialogsOfferTheFilterFromTheFolder) {
     };
     const auto inspectWhenUp = [](Seen& seen) {
         QTimer::singleShot(0, [&seen] {
-            QFileDialog* dialog = nullptr;
-            ASSERT_TRUE(testing::WaitFor([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
-                        dialog = d;
-                return dialog != nullptr;
-            }));
+            QFileDialog* dialog = testing::ShownWindow<QFileDialog>();
+            ASSERT_TRUE(dialog);
             seen = {dialog->nameFilters(), dialog->directory().absolutePath(),
                     dialog->defaultSuffix(), dialog->fileMode()};
             dialog->reject();

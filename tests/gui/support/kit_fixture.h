@@ -81,16 +81,22 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
     return true;
 }
 
-// The message box that is up, once one is; null when none comes in time.
-inline CMsgWnd* ShownMessageBox() {
-    CMsgWnd* box = nullptr;
+// The window of class Window that is up, once one is; null when none comes
+// in time.
+template <class Window> Window* ShownWindow() {
+    Window* shown = nullptr;
     WaitFor([&] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<CMsgWnd*>(w); b && b->isVisible())
-                box = b;
-        return box != nullptr;
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+                shown = window;
+        return shown != nullptr;
     });
-    return box;
+    return shown;
+}
+
+// The message box that is up, once one is; null when none comes in time.
+inline CMsgWnd* ShownMessageBox() {
+    return ShownWindow<CMsgWnd>();
 }
 
 } // namespace mousecfg::testing
