@@ -746,7 +746,8 @@ void CMainWnd::PrepareDpiOverlay() {
 void CMainWnd::PrepareWindows() {
     if (ended_)
         return;
-    const bool more = (dpi_msg_ && dpi_msg_->PrepareWindowStep()) || CMsgWnd::PrepareStep(this);
+    const bool more = (dpi_msg_ && dpi_msg_->PrepareWindowStep()) || CMsgWnd::PrepareStep(this) ||
+                      PrepareFileDialogStep();
     if (more)
         QTimer::singleShot(0, this, &CMainWnd::PrepareWindows);
 }

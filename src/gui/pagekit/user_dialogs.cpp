@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <array>
 
@@ -76,6 +78,18 @@ class FileTypeByName : public QFileIconProvider {
     QString home_;
 };
 
+// The standard pictures the file dialog shows: its tool bar's, its side
+// bar's and its entries' (FileTypeByName's, which asks the style for them).
+constexpr std::array kFileDialogPictures{
+    QStyle::SP_ArrowBack,          QStyle::SP_ArrowForward,
+    QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder,
+    QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView,
+    QStyle::SP_ComputerIcon,       QStyle::SP_DesktopIcon,
+    QStyle::SP_TrashIcon,          QStyle::SP_DriveNetIcon,
+    QStyle::SP_DriveHDIcon,        QStyle::SP_DirIcon,
+    QStyle::SP_FileIcon,           QStyle::SP_DirLinkIcon,
+    QStyle::SP_FileLinkIcon,       QStyle::SP_DirHomeIcon};
+
 // Qt's own dialog (where the desktop offers none of its own) in the detail
 // view, wide enough that every column shows its heading and values whole.
 QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QString& start) {
@@ -93,14 +107,25 @@ QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QStr
     return dialog;
 }
 
+// Lets the events that came while a dialog was made (a repaint, the mouse's
+// own buttons) be handled before it shows: making and showing Qt's file
+// dialog each take the UI thread for several ms. Input waits, so nothing
+// starts a second dialog meanwhile.
+void HandleWaitingEvents() {
+    QEventLoop turn;
+    QTimer::singleShot(0, &turn, &QEventLoop::quit);
+    turn.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 // Runs DIALOG (MakeFileDialog's) and gives the file chosen, or nothing. A
 // dialog with an owner goes at the next turn of the event loop: what the
 // caller does with the file then does not wait for its widgets to go and for
 // Qt to write the dialog's state to its settings file.
 QString RunFileDialog(QFileDialog* dialog) {
     const QPointer<QFileDialog> alive(dialog); // its owner may go while it is up
+    HandleWaitingEvents();
     QString file;
-    if (dialog->exec() == QDialog::Accepted && alive && !dialog->selectedFiles().isEmpty())
+    if (alive && dialog->exec() == QDialog::Accepted && alive && !dialog->selectedFiles().isEmpty())
         file = dialog->selectedFiles().constFirst();
     if (!alive)
         return file;
@@ -112,6 +137,16 @@ QString RunFileDialog(QFileDialog* dialog) {
 }
 
 } // namespace
+
+bool PrepareFileDialogStep() {
+    static std::size_t next = 0;
+    if (next < kFileDialogPictures.size()) {
+        QApplication::style()->standardIcon(kFileDialogPictures[next++]);
+        return true;
+    }
+    FileTypeByName::Instance(); // from the pictures kept by now
+    return false;
+}
 
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -5,6 +5,7 @@
 #include "uikit/color_palette.h"
 #include "uikit/controls.h"
 #include "uikit/language.h"
+#include "uikit/program_style.h"
 #include "uikit/skin_image.h"
 #include "uikit/skin_list.h"
 #include "uikit/ui_reader.h"
@@ -357,6 +358,12 @@ Result<QString> ThemeStyleSheet(const QString& theme) {
     return MapColours(*base, *colours) + QLatin1Char('\n') + *own;
 }
 
+QFont ProgramFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    return font;
+}
+
 Status ApplyTheme(QApplication& app, const QString& theme) {
     auto colours = ThemeColourMap(theme);
     if (!colours)
@@ -365,9 +372,18 @@ Status ApplyTheme(QApplication& app, const QString& theme) {
     if (!sheet)
         return Error{sheet.error()};
     CurrentThemeState() = {theme, *colours};
+    // The text font is the application's rather than a sheet rule's: a rule
+    // matching every widget makes Qt give each one a font of its own as it is
+    // styled (a fifth of the time Qt's file dialog takes to be made).
+    if (app.font() != ProgramFont())
+        app.setFont(ProgramFont());
     // A new style object would polish every widget once more: set it once.
-    if (app.style()->name().compare(u"fusion", Qt::CaseInsensitive) != 0)
-        app.setStyle(QStringLiteral("Fusion"));
+    // (Once a sheet is set, the application's style is Qt's style sheet style,
+    // with ours as its child.)
+    QStyle* style = app.style();
+    if (!qobject_cast<ProgramStyle*>(style) &&
+        !style->findChild<ProgramStyle*>(QString(), Qt::FindDirectChildrenOnly))
+        app.setStyle(new ProgramStyle);
     app.setStyleSheet(*sheet);
     for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->property(kSkinSheetProperty).isValid())

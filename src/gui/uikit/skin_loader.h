@@ -7,6 +7,7 @@
 
 #include "common/result.h"
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,9 @@ QStringList ThemeNames();
 // broken theme file, and then the look stays as it was.
 Status ApplyTheme(QApplication& app, const QString& theme = QLatin1String(kDarkTheme));
 QString CurrentTheme();
+// The font text is written in unless a sheet says otherwise (ApplyTheme makes
+// it the application's).
+QFont ProgramFont();
 // The pieces ApplyTheme puts together, for checks of a theme's colours.
 using ColourMap = QHash<QString, QString>; // "#rrggbb" -> "#rrggbb", lower case
 Result<ColourMap> ThemeColourMap(const QString& theme);

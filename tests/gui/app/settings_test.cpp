@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 namespace mousecfg::testing {
@@ -128,12 +129,16 @@ TEST_F(SettingsTest, AFailedWriteIsToldWithItsFile) {
 }
 
 TEST_F(SettingsTest, TheSkinButtonSwitchesThemesAndKeepsTheChoice) {
+    ASSERT_TRUE(ApplyTheme(*qApp)); // as the program does before its window
     CMainWnd& window = Start();
     QWidget* root = window.Root();
     auto* add = window.FindControl<QPushButton>("btn_add_profile");
     const QString dark_sheet = root->styleSheet();
     const qint64 dark_icon = add->icon().cacheKey();
+    const QStyle* style = QApplication::style();
     window.SendNotify(window.FindControl("skin_btn"), NotifyType::Click);
+    EXPECT_EQ(QApplication::style(), style) << "a new style would polish every widget again";
+    EXPECT_EQ(QApplication::font(), ProgramFont());
     EXPECT_EQ(CurrentTheme(), "light");
     EXPECT_EQ(AppSettings().Theme(), "light");
     EXPECT_TRUE(root->styleSheet().contains("#eef0f4")) << "the frame's colour, exchanged";
