@@ -746,8 +746,7 @@ void CMainWnd::PrepareDpiOverlay() {
 void CMainWnd::PrepareWindows() {
     if (ended_)
         return;
-    const bool more = (dpi_msg_ && dpi_msg_->PrepareWindowStep()) || CMsgWnd::PrepareStep(this) ||
-                      PrepareFileDialogStep();
+    const bool more = (dpi_msg_ && dpi_msg_->PrepareWindowStep()) || CMsgWnd::PrepareStep(this);
     if (more)
         QTimer::singleShot(0, this, &CMainWnd::PrepareWindows);
 }

@@ -78,18 +78,6 @@ class FileTypeByName : public QFileIconProvider {
     QString home_;
 };
 
-// The standard pictures the file dialog shows: its tool bar's, its side
-// bar's and its entries' (FileTypeByName's, which asks the style for them).
-constexpr std::array kFileDialogPictures{
-    QStyle::SP_ArrowBack,          QStyle::SP_ArrowForward,
-    QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder,
-    QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView,
-    QStyle::SP_ComputerIcon,       QStyle::SP_DesktopIcon,
-    QStyle::SP_TrashIcon,          QStyle::SP_DriveNetIcon,
-    QStyle::SP_DriveHDIcon,        QStyle::SP_DirIcon,
-    QStyle::SP_FileIcon,           QStyle::SP_DirLinkIcon,
-    QStyle::SP_FileLinkIcon,       QStyle::SP_DirHomeIcon};
-
 // Qt's own dialog (where the desktop offers none of its own) in the detail
 // view, wide enough that every column shows its heading and values whole.
 QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QString& start) {
@@ -137,16 +125,6 @@ QString RunFileDialog(QFileDialog* dialog) {
 }
 
 } // namespace
-
-bool PrepareFileDialogStep() {
-    static std::size_t next = 0;
-    if (next < kFileDialogPictures.size()) {
-        QApplication::style()->standardIcon(kFileDialogPictures[next++]);
-        return true;
-    }
-    FileTypeByName::Instance(); // from the pictures kept by now
-    return false;
-}
 
 QString DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

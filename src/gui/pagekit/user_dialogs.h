@@ -56,11 +56,6 @@ QString DocumentsFolder();
 // and the filter's suffix.
 QString FileNameFor(const QString& name, const FileFilter& filter);
 
-// One step of making ahead the pictures Qt's file dialog shows (one picture
-// a step, each about a ms): true while there are more. Made at its first
-// opening instead, they keep it from showing within a frame or two.
-bool PrepareFileDialogStep();
-
 // The message box (CMsgWnd) and the desktop's file dialogs.
 class DesktopDialogs final : public UserDialogs {
   public:

@@ -12,8 +12,7 @@ namespace {
 TEST(ProgramStyle, KeepsEachStandardPictureAtTheSizesWidgetsDraw) {
     ProgramStyle style;
     const QIcon folder = style.standardIcon(QStyle::SP_DirIcon);
-    EXPECT_EQ(style.standardIcon(QStyle::SP_DirIcon).cacheKey(), folder.cacheKey())
-        << "made once";
+    EXPECT_EQ(style.standardIcon(QStyle::SP_DirIcon).cacheKey(), folder.cacheKey()) << "made once";
     EXPECT_NE(style.standardIcon(QStyle::SP_FileIcon).cacheKey(), folder.cacheKey());
     const QList<QSize> sizes = folder.availableSizes();
     ASSERT_FALSE(sizes.isEmpty());
