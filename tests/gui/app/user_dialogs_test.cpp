@@ -53,12 +53,10 @@ TEST(DesktopDialogs, FileDialogsOfferTheFilterFromTheFolder) {
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
     };
     const auto inspectWhenUp = [](Seen& seen) {
-        QTimer::singleShot(0, [&seen] {
-            QFileDialog* dialog = testing::ShownWindow<QFileDialog>();
-            ASSERT_TRUE(dialog);
-            seen = {dialog->nameFilters(), dialog->directory().absolutePath(),
-                    dialog->defaultSuffix(), dialog->fileMode()};
-            dialog->reject();
+        testing::WhenShown<QFileDialog>([&seen](QFileDialog& dialog) {
+            seen = {dialog.nameFilters(), dialog.directory().absolutePath(), dialog.defaultSuffix(),
+                    dialog.fileMode()};
+            dialog.reject();
         });
     };
     DesktopDialogs dialogs;

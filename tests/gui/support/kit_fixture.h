@@ -14,7 +14,10 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace mousecfg::testing {
@@ -92,6 +95,33 @@ template <class Window> Window* ShownWindow() {
         return shown != nullptr;
     });
     return shown;
+}
+
+// Calls ACT with the window of class Window once one is up. It looks from
+// the event loop, a little at a time, so it also finds a window that shows
+// only after the loop that made it has turned again (Qt's file dialog).
+// When none comes in time the test fails and every waiting loop ends.
+template <class Window> void WhenShown(std::function<void(Window&)> act, int ms = 3000) {
+    auto* poll = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, ms, act = std::move(act)] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(*window);
+                return;
+            }
+        }
+        if (clock->elapsed() > ms) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no window came up";
+            QCoreApplication::exit();
+        }
+    });
+    poll->start(10);
 }
 
 // The message box that is up, once one is; null when none comes in time.
