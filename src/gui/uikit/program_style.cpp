@@ -13,7 +13,8 @@ QIcon ProgramStyle::standardIcon(StandardPixmap picture, const QStyleOption* opt
                                  const QWidget* widget) const {
     if (option || QThread::currentThread() != QCoreApplication::instance()->thread())
         return QProxyStyle::standardIcon(picture, option, widget);
-    const int key = picture * 2 + (QGuiApplication::layoutDirection() == Qt::RightToLeft);
+    const quint64 key =
+        (quint64{picture} << 1) | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? 1 : 0);
     auto kept = icons_.constFind(key);
     if (kept == icons_.cend())
         kept = icons_.insert(key, SmallSizes(QProxyStyle::standardIcon(picture, nullptr, widget)));

@@ -25,7 +25,7 @@ class ProgramStyle : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
 
   private:
-    mutable QHash<int, QIcon> icons_; // by picture * 2 + right to left
+    mutable QHash<quint64, QIcon> icons_; // by picture, then 1 for right to left
 };
 
 // ICON at the sizes of a small icon on screens of up to twice the density
