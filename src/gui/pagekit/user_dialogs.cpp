@@ -112,11 +112,13 @@ void HandleWaitingEvents() {
 QString RunFileDialog(QFileDialog* dialog) {
     const QPointer<QFileDialog> alive(dialog); // its owner may go while it is up
     HandleWaitingEvents();
-    QString file;
-    if (alive && dialog->exec() == QDialog::Accepted && alive && !dialog->selectedFiles().isEmpty())
-        file = dialog->selectedFiles().constFirst();
     if (!alive)
-        return file;
+        return {};
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!alive)
+        return {};
+    const QStringList chosen = dialog->selectedFiles();
+    const QString file = accepted && !chosen.isEmpty() ? chosen.constFirst() : QString();
     if (dialog->parent())
         dialog->deleteLater();
     else

@@ -375,8 +375,8 @@ Status ApplyTheme(QApplication& app, const QString& theme) {
     // The text font is the application's rather than a sheet rule's: a rule
     // matching every widget makes Qt give each one a font of its own as it is
     // styled (a fifth of the time Qt's file dialog takes to be made).
-    if (app.font() != ProgramFont())
-        app.setFont(ProgramFont());
+    if (const QFont font = ProgramFont(); app.font() != font)
+        app.setFont(font);
     // A new style object would polish every widget once more: set it once.
     // (Once a sheet is set, the application's style is Qt's style sheet style,
     // with ours as its child.)

@@ -11,8 +11,9 @@
 // with stdset="0", else skipped with a warning; so are a value that does not
 // fit the property, an element of the format that is not read here and a
 // tab stop or buddy that names no widget. A class neither the maker nor the
-// reader (Qt's common widgets) knows becomes a plain QWidget, with a warning. Only a document that
-// is not well-formed XML, or has no widget, fails; then nothing it built is left.
+// reader (Qt's common widgets) knows becomes a plain QWidget, with a warning.
+// Only a document that is not well-formed XML, or has no widget, fails; then
+// nothing it built is left.
 
 #include "common/result.h"
 

@@ -84,16 +84,19 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
     return true;
 }
 
+// A window of class Window that is up now; null when none is.
+template <class Window> Window* VisibleWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 // The window of class Window that is up, once one is; null when none comes
 // in time.
 template <class Window> Window* ShownWindow() {
     Window* shown = nullptr;
-    WaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
-                shown = window;
-        return shown != nullptr;
-    });
+    WaitFor([&] { return (shown = VisibleWindow<Window>()) != nullptr; });
     return shown;
 }
 
@@ -106,15 +109,11 @@ template <class Window> void WhenShown(std::function<void(Window&)> act, int ms 
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(poll, &QTimer::timeout, [poll, clock, ms, act = std::move(act)] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<Window*>(w); window && window->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(*window);
-                return;
-            }
-        }
-        if (clock->elapsed() > ms) {
+        if (Window* window = VisibleWindow<Window>()) {
+            poll->stop();
+            poll->deleteLater();
+            act(*window);
+        } else if (clock->elapsed() > ms) {
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "no window came up";

@@ -65,8 +65,6 @@ TEST(Controls, RowAndControlPicturesComeFromTheSkinFolder) {
         << "outside dest nothing is painted";
 }
 
-// A skin's "bkimage" picture is painted behind its control, and its file is
-// read only when the control is first painted.
 // Pictures are read by the type their extension names, one misnamed still
 // reads, and what is no picture gives none; an icon keeps only the sizes asked.
 TEST(Controls, PicturesAreReadByTheirNames) {
@@ -98,6 +96,8 @@ TEST(Controls, PicturesAreReadByTheirNames) {
     EXPECT_TRUE(SizedIcon(file("missing.png"), {16}).isNull());
 }
 
+// A skin's "bkimage" picture is painted behind its control, and its file is
+// read only when the control is first painted.
 TEST(Controls, ASkinPictureIsReadWhenFirstPainted) {
     testing::UseTestSkins();
     QPixmapCache::clear();
