@@ -10,6 +10,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStyle>
@@ -78,10 +79,64 @@ class FileTypeByName : public QFileIconProvider {
     QString home_;
 };
 
+// Lets the events that came meanwhile (a repaint, the mouse's own buttons)
+// be handled between the steps of opening a file dialog: making and showing
+// Qt's dialog each take the UI thread for several ms. Input waits, so nothing
+// starts a second dialog meanwhile.
+void HandleWaitingEvents() {
+    QEventLoop turn;
+    QTimer::singleShot(0, &turn, &QEventLoop::quit);
+    turn.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The standard pictures Qt's file dialog and the provider above ask the style
+// for, which keeps each once made. The first dialog of a run makes them one
+// per turn of the event loop rather than all within its own making: the icon
+// theme, read at the first look-up, takes some 4 ms on its own, and each
+// picture up to 1 ms more. False when OWNER (if any) went meanwhile.
+bool MakeDialogPictures(QWidget* owner) {
+    static constexpr std::array kPictures{
+        QStyle::SP_DriveHDIcon,        QStyle::SP_DirIcon,
+        QStyle::SP_DirHomeIcon,        QStyle::SP_ComputerIcon,
+        QStyle::SP_ArrowBack,          QStyle::SP_ArrowForward,
+        QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder,
+        QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_DesktopIcon,        QStyle::SP_TrashIcon,
+        QStyle::SP_DriveNetIcon,       QStyle::SP_FileIcon,
+        QStyle::SP_DirLinkIcon,        QStyle::SP_FileLinkIcon};
+    static bool made = false;
+    if (made)
+        return true;
+    const QPointer<QWidget> alive(owner);
+    QIcon::hasThemeIcon(QStringLiteral("folder")); // reads the icon theme
+    for (const QStyle::StandardPixmap picture : kPictures) {
+        HandleWaitingEvents();
+        if (owner && !alive)
+            return false;
+        QApplication::style()->standardIcon(picture);
+    }
+    HandleWaitingEvents();
+    made = !owner || alive;
+    return made;
+}
+
 // Qt's own dialog (where the desktop offers none of its own) in the detail
-// view, wide enough that every column shows its heading and values whole.
-QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QString& start) {
+// view, wide enough that every column shows its heading and values whole: to
+// open an existing file, or to save with FILTER's suffix added. Nothing when
+// OWNER went while the pictures were made.
+QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QString& start,
+                            QFileDialog::AcceptMode mode) {
+    if (!MakeDialogPictures(owner))
+        return nullptr;
     auto* dialog = new QFileDialog(owner, QString(), start, NameFilter(filter));
+    dialog->setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setOption(QFileDialog::ReadOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setDefaultSuffix(filter.default_suffix);
+    }
     dialog->setIconProvider(&FileTypeByName::Instance());
     dialog->setViewMode(QFileDialog::Detail);
     dialog->resize(kFileDialogSize);
@@ -95,21 +150,13 @@ QFileDialog* MakeFileDialog(QWidget* owner, const FileFilter& filter, const QStr
     return dialog;
 }
 
-// Lets the events that came while a dialog was made (a repaint, the mouse's
-// own buttons) be handled before it shows: making and showing Qt's file
-// dialog each take the UI thread for several ms. Input waits, so nothing
-// starts a second dialog meanwhile.
-void HandleWaitingEvents() {
-    QEventLoop turn;
-    QTimer::singleShot(0, &turn, &QEventLoop::quit);
-    turn.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 // Runs DIALOG (MakeFileDialog's) and gives the file chosen, or nothing. A
 // dialog with an owner goes at the next turn of the event loop: what the
 // caller does with the file then does not wait for its widgets to go and for
 // Qt to write the dialog's state to its settings file.
 QString RunFileDialog(QFileDialog* dialog) {
+    if (!dialog)
+        return {};
     const QPointer<QFileDialog> alive(dialog); // its owner may go while it is up
     HandleWaitingEvents();
     if (!alive)
@@ -154,20 +201,12 @@ void DesktopDialogs::Tell(QWidget* owner, const MessageText& message) {
 
 QString DesktopDialogs::OpenFileName(QWidget* owner, const FileFilter& filter,
                                      const QString& start) {
-    QFileDialog* dialog = MakeFileDialog(owner, filter, start);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setOption(QFileDialog::ReadOnly);
-    return RunFileDialog(dialog);
+    return RunFileDialog(MakeFileDialog(owner, filter, start, QFileDialog::AcceptOpen));
 }
 
 QString DesktopDialogs::SaveFileName(QWidget* owner, const FileFilter& filter,
                                      const QString& start) {
-    QFileDialog* dialog = MakeFileDialog(owner, filter, start);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(filter.default_suffix);
-    return RunFileDialog(dialog);
+    return RunFileDialog(MakeFileDialog(owner, filter, start, QFileDialog::AcceptSave));
 }
 
 } // namespace mousecfg

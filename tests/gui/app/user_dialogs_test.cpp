@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace mousecfg {
@@ -92,6 +93,26 @@ TEST(DesktopDialogs, FileDialogsOfferTheFilterFromTheFolder) {
         delete going;
     });
     EXPECT_TRUE(dialogs.OpenFileName(going, filter, folder.path()).isEmpty());
+}
+
+// Opening a file dialog takes several turns of the event loop (the first of
+// a run makes the dialog's pictures one per turn): a window that goes in any
+// of them gives no file, and nothing of it or its dialog is touched after.
+// Run on its own, the case meets the first opening of its process.
+TEST(DesktopDialogs, NoFileWhenTheOwnerGoesBeforeTheDialogShows) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const FileFilter filter{"Profile Data", "*.pbin;*.PBIN", "pbin"};
+    DesktopDialogs dialogs;
+    for (int turns = 0; turns < 3; ++turns) {
+        auto* going = new QWidget;
+        std::function<void(int)> later = [&](int left) {
+            QTimer::singleShot(0, [&, left] { left == 0 ? delete going : later(left - 1); });
+        };
+        later(turns);
+        EXPECT_TRUE(dialogs.OpenFileName(going, filter, folder.path()).isEmpty()) << turns;
+        EXPECT_TRUE(testing::VisibleWindow<QFileDialog>() == nullptr);
+    }
 }
 
 } // namespace
