@@ -27,7 +27,19 @@ mkdir -p "$usab_de/home/Data" "$usab_de/tmp"
 for entry in res Language logo.png Torvane.so; do ln -s "$source_home/$entry" "$usab_de/home/$entry"; done
 cp "$source_home/Data.ini" "$usab_de/home/"
 cp "$source_home/Data/Default.pbin" "$usab_de/home/Data/"
-env -u VMOUSE_CONTROL MOUSECFG_HOME="$usab_de/home" TMPDIR="$usab_de/tmp" \
+# As a German desktop runs it: its file dialog gives dates and sizes the
+# German way, and opens in the documents folder of a made-up user with two
+# exported profiles, not in the home of whoever runs this (at a fixed path
+# and time, so the picture does not change from run to run).
+usab_users=/tmp/mousecfg-screenshot
+usab_user=$usab_users/spieler
+rm -rf "$usab_users"
+mkdir -p "$usab_user/Dokumente" "$usab_de/config"
+cp "$source_home/Data/Default.pbin" "$usab_user/Dokumente/Alltag.pbin"
+cp "$source_home/Data/Default.pbin" "$usab_user/Dokumente/Turnier.pbin"
+touch -d "2026-11-28 20:15" "$usab_user/Dokumente/"*.pbin
+echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$usab_de/config/user-dirs.dirs"
+env -u VMOUSE_CONTROL LANG=de_DE.UTF-8 HOME="$usab_user" MOUSECFG_HOME="$usab_de/home" TMPDIR="$usab_de/tmp" \
     XDG_CONFIG_HOME="$usab_de/config" MOUSECFG_LANG=de "$source_home/mousecfg" & usab_pid=$!
 pids+=("$usab_pid")
 usab_main=$(window_of "^Gaming-Maus-Einstellungen$")
@@ -47,3 +59,4 @@ xdotool key Escape
 sleep 0.3
 kill "$usab_pid" 2>/dev/null || true
 wait "$usab_pid" 2>/dev/null || true
+rm -rf "$usab_users"
