@@ -38,6 +38,7 @@ mkdir -p "$usab_user/Dokumente" "$usab_de/config"
 cp "$source_home/Data/Default.pbin" "$usab_user/Dokumente/Alltag.pbin"
 cp "$source_home/Data/Default.pbin" "$usab_user/Dokumente/Turnier.pbin"
 touch -d "2026-11-28 20:15" "$usab_user/Dokumente/"*.pbin
+# shellcheck disable=SC2016 # the file says $HOME itself, as the desktop writes it
 echo 'XDG_DOCUMENTS_DIR="$HOME/Dokumente"' >"$usab_de/config/user-dirs.dirs"
 env -u VMOUSE_CONTROL LANG=de_DE.UTF-8 HOME="$usab_user" MOUSECFG_HOME="$usab_de/home" TMPDIR="$usab_de/tmp" \
     XDG_CONFIG_HOME="$usab_de/config" MOUSECFG_LANG=de "$source_home/mousecfg" & usab_pid=$!
