@@ -2,6 +2,7 @@
 // tests force the offscreen platform so they never need a display; the
 // end-to-end tests run on the display xvfb-run gives them.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,13 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("MOUSECFG_TRAY"))
         qputenv("MOUSECFG_TRAY", "on");
 #endif
+    // Qt keeps a file dialog's last folder, history and layout in its own
+    // settings file under the user's config folder: the tests' dialogs keep
+    // theirs in a scratch folder, so a run never changes what the user's
+    // dialogs show. (Qt fixes the folder at its first use: set it first.)
+    const QTemporaryDir config;
+    if (config.isValid())
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     g_default_handler = qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);
